@@ -1,0 +1,81 @@
+#include "session/DatabaseConnection.h"
+
+#include "session/EmbeddedDatabase.h"
+#include "session/Error.h"
+
+#include <atomic>
+
+namespace r209 {
+
+namespace {
+
+// Qt keeps connections in one process-wide registry; a host may load the
+// library more than once, so every connection gets a name of its own.
+QString uniqueQtName(const QString &name)
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("r209:%1:%2").arg(name).arg(++counter);
+}
+
+} // namespace
+
+DatabaseConnection::DatabaseConnection(QString name)
+    : m_name(std::move(name))
+    , m_qtName(uniqueQtName(m_name))
+{
+}
+
+DatabaseConnection::~DatabaseConnection()
+{
+    close();
+}
+
+void DatabaseConnection::setParams(const ConnectionParams &params)
+{
+    close();
+    m_params = params;
+}
+
+void DatabaseConnection::setParam(const QString &name, const QString &value)
+{
+    close();
+    m_params.setValue(name, value);
+}
+
+void DatabaseConnection::open()
+{
+    if (m_open || m_connecting)
+        return;
+    if (m_beforeConnect)
+        m_beforeConnect(*this);
+    EmbeddedDatabase::openSession(m_qtName, m_params.value(ConnectionParams::Database),
+                                  m_params.value(ConnectionParams::UserName),
+                                  m_params.value(ConnectionParams::Password));
+    m_open = true;
+    m_connecting = true;
+    try {
+        if (m_afterConnect)
+            m_afterConnect(*this);
+    } catch (...) {
+        m_connecting = false;
+        close();
+        throw;
+    }
+    m_connecting = false;
+}
+
+void DatabaseConnection::close()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    EmbeddedDatabase::close(m_qtName);
+}
+
+QSqlDatabase DatabaseConnection::database()
+{
+    open();
+    return QSqlDatabase::database(m_qtName, false);
+}
+
+} // namespace r209

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace r209 {
+
+// Opens and creates the embedded (SQLite) ERP database folder.
+class EmbeddedDatabase
+{
+public:
+    // A logged-on session: the folder's seven files attached read-only under
+    // their schema names, the user checked against zovek.db, the server
+    // routines registered. Nothing is created. Throws r209::Error.
+    static QSqlDatabase openSession(const QString &connectionName, const QString &folder,
+                                    const QString &user, const QString &password);
+
+    // A writable connection with every schema attached and no logon, for the
+    // tools that build databases (create, demo data, test fixtures).
+    static QSqlDatabase openAdmin(const QString &connectionName, const QString &folder);
+
+    // Makes a new database folder with one user and the role's password hash
+    // (the role password comes from the settings file, created there if
+    // missing). Refuses a folder that already holds any schema file.
+    static void create(const QString &folder, const QString &user, const QString &password,
+                       int hashIterations = -1);
+
+    // Adds or replaces a user of an existing database.
+    static void setUser(QSqlDatabase &admin, const QString &user, const QString &password,
+                        int hashIterations = -1);
+
+    // Closes and removes a connection made by openSession or openAdmin.
+    static void close(const QString &connectionName);
+};
+
+} // namespace r209

@@ -1,0 +1,109 @@
+#include "session/MemoryDataSet.h"
+
+#include "session/DateTimeValue.h"
+#include "session/Error.h"
+#include "session/TypeMap.h"
+
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <sqlite3.h>
+
+namespace r209 {
+
+namespace {
+
+QString declaredTypeOf(const QSqlQuery &query, int column)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return {};
+    auto *statement = *static_cast<sqlite3_stmt *const *>(handle.constData());
+    const char *declared = statement ? sqlite3_column_decltype(statement, column) : nullptr;
+    return declared ? QString::fromUtf8(declared) : QString();
+}
+
+} // namespace
+
+MemoryDataSet MemoryDataSet::read(QSqlQuery &query, const QList<QMetaType> &declaredTypes)
+{
+    MemoryDataSet set;
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i) {
+        QMetaType type;
+        if (i < declaredTypes.size() && declaredTypes[i].isValid()) {
+            type = declaredTypes[i];
+        } else {
+            const TypeMap::SourceColumn source = TypeMap::fromDeclaredType(declaredTypeOf(query, i));
+            type = TypeMap::metaTypeOf(TypeMap::map(source.source, source.precision, source.scale),
+                                       record.field(i).metaType());
+        }
+        set.m_fields.append({record.fieldName(i), type});
+    }
+    const int columns = int(set.m_fields.size());
+    while (query.next()) {
+        for (int i = 0; i < columns; ++i)
+            set.m_values.append(convert(query.value(i), set.m_fields[i].type));
+    }
+    if (query.lastError().isValid())
+        throw Error(query.lastError().databaseText().isEmpty() ? query.lastError().text()
+                                                               : query.lastError().databaseText());
+    set.m_active = true;
+    return set;
+}
+
+void MemoryDataSet::close()
+{
+    m_fields.clear();
+    m_values.clear();
+    m_active = false;
+}
+
+int MemoryDataSet::indexOf(const QString &name) const
+{
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant MemoryDataSet::value(qsizetype row, const QString &name) const
+{
+    const int column = indexOf(name);
+    if (column < 0)
+        throw Error(QStringLiteral("Campo \"%1\" não encontrado.").arg(name));
+    return value(row, column);
+}
+
+QVariant MemoryDataSet::convert(const QVariant &value, QMetaType type)
+{
+    if (value.isNull())
+        return QVariant(type);
+    switch (type.id()) {
+    case QMetaType::QDateTime: {
+        if (value.metaType().id() == QMetaType::QDateTime)
+            return value;
+        const QDateTime stamp = DateTimeValue::fromDatabaseText(value.toString());
+        return stamp.isValid() ? QVariant(stamp) : QVariant(type);
+    }
+    case QMetaType::Double:
+        return value.toDouble();
+    case QMetaType::SChar:
+        return QVariant::fromValue(qint8(value.toLongLong()));
+    case QMetaType::Short:
+        return QVariant::fromValue(qint16(value.toLongLong()));
+    case QMetaType::Int:
+        return QVariant::fromValue(qint32(value.toLongLong()));
+    case QMetaType::LongLong:
+        return value.toLongLong();
+    case QMetaType::QString:
+        return value.toString();
+    default:
+        return value;
+    }
+}
+
+} // namespace r209

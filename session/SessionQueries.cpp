@@ -1,0 +1,59 @@
+#include "session/SessionQueries.h"
+
+#include "session/DatabaseConnection.h"
+#include "session/DateTimeValue.h"
+#include "session/Error.h"
+#include "session/SqlStatement.h"
+
+namespace r209 {
+
+namespace {
+
+QVariant firstValue(DatabaseConnection &connection, const QString &statement, const QString &column)
+{
+    SqlStatement query(connection);
+    for (const QString &line : SqlCatalog::lines(connection.dialect(), statement))
+        query.addLine(line);
+    if (!query.open())
+        throw Error(QStringLiteral("A consulta \"%1\" não retornou linhas.").arg(statement));
+    return query.value(column);
+}
+
+} // namespace
+
+QDateTime GetDataHoraServidor(DatabaseConnection &connection)
+{
+    const QVariant value = firstValue(connection, QStringLiteral("data_hora_servidor"), QStringLiteral("Data"));
+    const QDateTime stamp = DateTimeValue::fromDatabaseText(value.toString());
+    if (!stamp.isValid())
+        throw Error(QStringLiteral("Data/hora do servidor inválida: \"%1\".").arg(value.toString()));
+    return stamp;
+}
+
+QString GetUsuarioBanco(DatabaseConnection &connection)
+{
+    return firstValue(connection, QStringLiteral("usuario_banco"), QStringLiteral("USER")).toString();
+}
+
+QVariant GetEmpresaAtual(DatabaseConnection &connection)
+{
+    const QVariant value = firstValue(connection, QStringLiteral("empresa_atual"), QStringLiteral("EMPRESA"));
+    return QVariant(qint32(value.toDouble()));
+}
+
+QImage GetLogotipoEmpresa(DatabaseConnection &connection) noexcept
+{
+    try {
+        const QVariant value = firstValue(connection, QStringLiteral("logotipo_empresa"), QStringLiteral("LOGOTIPO"));
+        if (value.isNull())
+            return {};
+        QImage image;
+        if (!image.loadFromData(value.toByteArray(), "BMP"))
+            return {};
+        return image;
+    } catch (...) {
+        return {};
+    }
+}
+
+} // namespace r209

@@ -1,0 +1,45 @@
+#include "session/SqlDialect.h"
+
+#include "session/Error.h"
+
+#include <QFile>
+#include <QHash>
+
+namespace r209 {
+
+namespace {
+
+QString folderOf(SqlDialect dialect)
+{
+    switch (dialect) {
+    case SqlDialect::Sqlite:
+        return QStringLiteral("sqlite");
+    }
+    return {};
+}
+
+} // namespace
+
+QString SqlCatalog::text(SqlDialect dialect, const QString &name)
+{
+    static QHash<QString, QString> cache;
+    const QString path = QStringLiteral(":/sql/%1/%2.sql").arg(folderOf(dialect), name);
+    const auto cached = cache.constFind(path);
+    if (cached != cache.constEnd())
+        return *cached;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Comando SQL \"%1\" não encontrado.").arg(name));
+    QString text = QString::fromUtf8(file.readAll());
+    while (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    cache.insert(path, text);
+    return text;
+}
+
+QStringList SqlCatalog::lines(SqlDialect dialect, const QString &name)
+{
+    return text(dialect, name).split(QLatin1Char('\n'));
+}
+
+} // namespace r209

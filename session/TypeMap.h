@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+namespace r209 {
+
+// The main connection's data-type map rules: a column whose source type,
+// precision and scale fall in a rule's bounds (inclusive) arrives in the
+// rule's target type; anything else keeps the driver's type.
+//   1  FmtBCD   precision 0..38  scale 1..38  -> Double
+//   2  BCD      precision 0..2   scale 0      -> SByte
+//   3  BCD      precision 3..4   scale 0      -> Int16
+//   4  BCD      precision 5..8   scale 0      -> Int32
+//   5  DateTime any              any          -> DateTimeStamp
+// On SQLite a column's source type comes from its declared type:
+// NUMBER/NUMERIC/DECIMAL(p,s) is FmtBCD when s > 0 and BCD when s = 0,
+// DATE/DATETIME/TIMESTAMP is DateTime. Plain INTEGER, REAL, TEXT and BLOB
+// columns, and computed columns, match no rule: they arrive as 64-bit
+// integers, doubles, strings and byte arrays, as the driver gives them.
+class TypeMap
+{
+public:
+    enum class Source { FmtBCD, BCD, DateTime, Other };
+    enum class Target { Double, SByte, Int16, Int32, DateTimeStamp, Unchanged };
+
+    struct SourceColumn
+    {
+        Source source = Source::Other;
+        int precision = 0;
+        int scale = 0;
+    };
+
+    static Target map(Source source, int precision, int scale);
+    // Reads a declared column type such as "NUMBER(4,0)" or "DATE".
+    static SourceColumn fromDeclaredType(const QString &declared);
+    // The type a value of the target arrives in (Unchanged keeps `driverType`).
+    static QMetaType metaTypeOf(Target target, QMetaType driverType);
+};
+
+} // namespace r209

@@ -1,0 +1,1 @@
+SELECT sysdate() "Data" FROM dual

@@ -1,0 +1,1 @@
+select zovek_pkg_zovek_get_empresa() EMPRESA from dual

@@ -1,0 +1,1 @@
+SELECT zovek_set_nls_parameters()

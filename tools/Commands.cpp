@@ -1,0 +1,10 @@
+#include "tools/Commands.h"
+
+const QList<ToolCommand> &toolCommands()
+{
+    static const QList<ToolCommand> commands{
+        {{QStringLiteral("db"), QStringLiteral("create")}, "db create DIR --user U [--password P]", runDbCreate},
+        {{QStringLiteral("open")}, "open --db DIR --user U [--password P] [--company N] [--modeless] [--library FILE]", runOpen},
+    };
+    return commands;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// The r209 tool's command-line options: "--name value" pairs, "--flag"
+// switches and positional words. Unknown options are refused.
+class ToolOptions
+{
+public:
+    // `valueOptions` take a value, `flags` take none (names without "--").
+    ToolOptions(const QStringList &arguments, const QSet<QString> &valueOptions, const QSet<QString> &flags = {});
+
+    bool has(const QString &name) const { return m_values.contains(name) || m_flags.contains(name); }
+    QString value(const QString &name) const { return m_values.value(name); }
+    QString required(const QString &name) const;
+    bool flag(const QString &name) const { return m_flags.contains(name); }
+    const QStringList &positional() const { return m_positional; }
+
+    // --password, else $R209_PASSWORD, else asked on the terminal without echo.
+    QString password() const;
+    // A whole number option; `fallback` when absent.
+    qint64 integer(const QString &name, qint64 fallback) const;
+
+private:
+    QHash<QString, QString> m_values;
+    QSet<QString> m_flags;
+    QStringList m_positional;
+};

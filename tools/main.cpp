@@ -1,0 +1,48 @@
+#include "session/Error.h"
+#include "tools/Commands.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+void printUsage()
+{
+    std::fputs("uso: r209 COMANDO [opções]\n", stderr);
+    for (const ToolCommand &command : toolCommands())
+        std::fprintf(stderr, "  r209 %s\n", command.usage);
+    std::fputs("A senha vem de --password, da variável R209_PASSWORD ou é pedida no terminal.\n", stderr);
+}
+
+void printFailure(const QString &message)
+{
+    QString line = message;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::fprintf(stderr, "r209: %s\n", line.toUtf8().constData());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    try {
+        for (const ToolCommand &command : toolCommands()) {
+            if (arguments.mid(0, command.words.size()) == command.words)
+                return command.run(arguments.mid(command.words.size()));
+        }
+        printUsage();
+        return 2;
+    } catch (const r209::Error &error) {
+        printFailure(error.message());
+    } catch (const std::exception &error) {
+        printFailure(QString::fromUtf8(error.what()));
+    } catch (...) {
+        printFailure(QStringLiteral("erro desconhecido"));
+    }
+    return 1;
+}
