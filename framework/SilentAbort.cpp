@@ -1,0 +1,10 @@
+#include "framework/SilentAbort.h"
+
+namespace r209 {
+
+void abortSilently()
+{
+    throw SilentAbort();
+}
+
+} // namespace r209
