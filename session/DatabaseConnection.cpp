@@ -9,19 +9,20 @@ namespace r209 {
 
 namespace {
 
-// Qt keeps connections in one process-wide registry; a host may load the
-// library more than once, so every connection gets a name of its own.
-QString uniqueQtName(const QString &name)
+// Qt keeps connections in one process-wide registry, shared with the host
+// and with other copies of this code in the process (the tool links it and
+// also loads the plug-in), so the name carries the object's address too.
+QString uniqueQtName(const QString &name, const void *owner)
 {
     static std::atomic<int> counter{0};
-    return QStringLiteral("r209:%1:%2").arg(name).arg(++counter);
+    return QStringLiteral("r209:%1:%2:%3").arg(name).arg(quintptr(owner), 0, 16).arg(++counter);
 }
 
 } // namespace
 
 DatabaseConnection::DatabaseConnection(QString name)
     : m_name(std::move(name))
-    , m_qtName(uniqueQtName(m_name))
+    , m_qtName(uniqueQtName(m_name, this))
 {
 }
 

@@ -161,7 +161,7 @@ void EmbeddedDatabase::create(const QString &folder, const QString &user, const 
         QSqlQuery q(admin);
         q.prepare(QStringLiteral("INSERT INTO zovek.papel(nome, senha_hash) VALUES (:nome, :hash)"));
         q.bindValue(QStringLiteral(":nome"), EmbeddedSchema::RoleName);
-        q.bindValue(QStringLiteral(":hash"), PasswordHash::make(rolePassword, iterationsOrDefault(hashIterations)));
+        q.bindValue(QStringLiteral(":hash"), PasswordHash::make(rolePassword, PasswordHash::RandomSecretIterations));
         execOrThrow(q);
         setUser(admin, user, password, hashIterations);
     }

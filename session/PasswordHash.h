@@ -12,7 +12,11 @@ namespace r209 {
 class PasswordHash
 {
 public:
+    // For passwords people choose.
     static constexpr int DefaultIterations = 600000;
+    // For machine-made secrets of 29 random characters (~150 bits), where the
+    // cost of each guess adds nothing and every logon pays the count.
+    static constexpr int RandomSecretIterations = 10000;
 
     static QString make(const QString &password, int iterations = DefaultIterations);
     static bool verify(const QString &password, const QString &stored);

@@ -1,7 +1,114 @@
-#include "session/Error.h"
-#include "tools/Commands.h"
+// r209 open: loads the plug-in exactly as a host does and drives its entry
+// points: connect, switch company, launch the report, release, unload.
 
-int runOpen(const QStringList &)
+#include "session/DateTimeValue.h"
+#include "session/Error.h"
+#include "session/SessionQueries.h"
+#include "session/TGlobal_Library.h"
+#include "tools/Commands.h"
+#include "tools/ToolOptions.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <cstdio>
+#include <dlfcn.h>
+
+using r209::Error;
+
+namespace {
+
+struct PluginEntryPoints
 {
-    throw r209::Error(QStringLiteral("r209 open: ainda não disponível."));
+    int (*DBSyncXE)(const char *) = nullptr;
+    int (*SetEmpresa)(double) = nullptr;
+    int (*Ex_F_RRastreabilidadeExpedicao)(int) = nullptr;
+    void (*LibExit)() = nullptr;
+    const char *(*LibLastError)() = nullptr;
+};
+
+template<typename Function>
+void resolve(void *handle, const char *name, Function &function)
+{
+    function = reinterpret_cast<Function>(dlsym(handle, name));
+    if (!function)
+        throw Error(QStringLiteral("A biblioteca não exporta %1.").arg(QString::fromLatin1(name)));
+}
+
+QString defaultLibraryPath()
+{
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    return self + QStringLiteral("/Z83164_AV2105.so");
+}
+
+void check(const PluginEntryPoints &plugin, int result, const char *call)
+{
+    if (result != 0)
+        throw Error(QStringLiteral("%1: %2").arg(QString::fromLatin1(call), QString::fromUtf8(plugin.LibLastError())));
+}
+
+// What the host knows of its own session; read on a connection of the tool's
+// own with the same logon, since the plug-in's exports report no facts.
+void printSessionFacts(const QString &folder, const QString &user, const QString &password, const QString &company)
+{
+    r209::TGlobal_Library session;
+    auto &connection = session.DBXConnection();
+    connection.setParam(r209::ConnectionParams::Database, folder);
+    connection.setParam(r209::ConnectionParams::UserName, user);
+    connection.setParam(r209::ConnectionParams::Password, password);
+    if (!company.isEmpty())
+        session.SetEmpresa(company.toDouble());
+    std::printf("Usuário: %s\nEmpresa atual: %d\nData/hora do servidor: %s\n",
+                r209::GetUsuarioBanco(connection).toUtf8().constData(), r209::GetEmpresaAtual(connection).toInt(),
+                r209::GetDataHoraServidor(connection).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")).toUtf8().constData());
+}
+
+} // namespace
+
+int runOpen(const QStringList &arguments)
+{
+    const ToolOptions options(arguments,
+                              {QStringLiteral("db"), QStringLiteral("user"), QStringLiteral("password"),
+                               QStringLiteral("company"), QStringLiteral("library")},
+                              {QStringLiteral("modeless"), QStringLiteral("saved-logon")});
+    const QString folder = options.required(QStringLiteral("db"));
+    const QString user = options.user();
+    const QString password = options.password();
+    const QString company = options.value(QStringLiteral("company"));
+    if (options.has(QStringLiteral("company")))
+        options.integer(QStringLiteral("company"), 0);
+    const QString libraryPath = options.has(QStringLiteral("library")) ? options.value(QStringLiteral("library"))
+                                                                       : defaultLibraryPath();
+
+    void *handle = dlopen(QFile::encodeName(libraryPath).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        throw Error(QStringLiteral("Não foi possível carregar %1: %2").arg(libraryPath, QString::fromLocal8Bit(dlerror())));
+    PluginEntryPoints plugin;
+    try {
+        resolve(handle, "DBSyncXE", plugin.DBSyncXE);
+        resolve(handle, "SetEmpresa", plugin.SetEmpresa);
+        resolve(handle, "Ex_F_RRastreabilidadeExpedicao", plugin.Ex_F_RRastreabilidadeExpedicao);
+        resolve(handle, "LibExit", plugin.LibExit);
+        resolve(handle, "LibLastError", plugin.LibLastError);
+
+        const QByteArray text = "SERVER NAME=" + folder.toUtf8() + "\r\nUSER NAME=" + user.toUtf8()
+            + "\r\nPASSWORD=" + password.toUtf8() + "\r\n";
+        check(plugin, plugin.DBSyncXE(text.constData()), "DBSyncXE");
+        std::printf("Conectado a %s como %s.\n", folder.toUtf8().constData(), user.toUtf8().constData());
+        if (!company.isEmpty())
+            check(plugin, plugin.SetEmpresa(company.toDouble()), "SetEmpresa");
+        printSessionFacts(folder, user, password, company);
+        const bool modal = !options.flag(QStringLiteral("modeless"));
+        std::printf("Abrindo \"R209 - Rastreabilidade Expedição\" (%s).\n", modal ? "modal" : "não modal");
+        std::fflush(stdout);
+        check(plugin, plugin.Ex_F_RRastreabilidadeExpedicao(modal ? 1 : 0), "Ex_F_RRastreabilidadeExpedicao");
+        std::printf("Relatório encerrado.\n");
+    } catch (...) {
+        if (plugin.LibExit)
+            plugin.LibExit();
+        dlclose(handle);
+        throw;
+    }
+    plugin.LibExit();
+    dlclose(handle);
+    return 0;
 }

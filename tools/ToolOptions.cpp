@@ -1,6 +1,7 @@
 #include "tools/ToolOptions.h"
 
 #include "session/Error.h"
+#include "session/LibrarySettings.h"
 
 #include <QFile>
 #include <termios.h>
@@ -48,8 +49,17 @@ qint64 ToolOptions::integer(const QString &name, qint64 fallback) const
     return number;
 }
 
+QString ToolOptions::user() const
+{
+    if (flag(QStringLiteral("saved-logon")))
+        return r209::LibrarySettings::required(r209::LibrarySettings::DemoUserKey);
+    return required(QStringLiteral("user"));
+}
+
 QString ToolOptions::password() const
 {
+    if (flag(QStringLiteral("saved-logon")))
+        return r209::LibrarySettings::required(r209::LibrarySettings::DemoPasswordKey);
     if (m_values.contains(QStringLiteral("password")))
         return m_values.value(QStringLiteral("password"));
     const QByteArray fromEnvironment = qgetenv("R209_PASSWORD");

@@ -19,7 +19,10 @@ public:
     bool flag(const QString &name) const { return m_flags.contains(name); }
     const QStringList &positional() const { return m_positional; }
 
-    // --password, else $R209_PASSWORD, else asked on the terminal without echo.
+    // --user, or the demo user of the settings file with --saved-logon.
+    QString user() const;
+    // --password, else the demo password of the settings file with
+    // --saved-logon, else $R209_PASSWORD, else asked on the terminal without echo.
     QString password() const;
     // A whole number option; `fallback` when absent.
     qint64 integer(const QString &name, qint64 fallback) const;

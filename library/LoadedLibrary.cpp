@@ -1,0 +1,139 @@
+#include "library/LoadedLibrary.h"
+
+#include "library/ClockCheck.h"
+#include "library/ConnectionText.h"
+#include "lookup/TF_PesquisaGlobal7.h"
+#include "lookup/TF_PesquisaGlobal7Report.h"
+#include "reports/r209/form/TF_RRastreabilidadeExpedicao.h"
+#include "session/Error.h"
+#include "session/FormatSettings.h"
+#include "session/SessionQueries.h"
+#include "session/TGlobal_Library.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QSqlDatabase>
+
+namespace r209 {
+
+LoadedLibrary *LoadedLibrary::s_instance = nullptr;
+QString LoadedLibrary::s_loadError;
+
+namespace {
+
+bool displayAvailable()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+void LoadedLibrary::load()
+{
+    if (s_instance)
+        return;
+    try {
+        auto *library = new LoadedLibrary;
+        if (!QCoreApplication::instance()) {
+            // Without a display Qt would abort the host's whole process.
+            if (!displayAvailable()) {
+                delete library;
+                throw Error(QStringLiteral("Nenhuma tela disponível: defina DISPLAY ou QT_QPA_PLATFORM."));
+            }
+            static int argc = 1;
+            static char name[] = "Z83164_AV2105";
+            static char *argv[] = {name, nullptr};
+            library->m_ownApplication = new QApplication(argc, argv);
+        } else if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+            delete library;
+            throw Error(QStringLiteral("O programa hospedeiro não tem uma aplicação com janelas."));
+        }
+        s_instance = library;
+        library->Global_Library = new TGlobal_Library;
+        library->F_PesquisaGlobal7 = new TF_PesquisaGlobal7;
+        library->F_PesquisaGlobal7Report = new TF_PesquisaGlobal7Report;
+        FormatSettings::setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+    } catch (const Error &error) {
+        s_loadError = error.message();
+    } catch (const std::exception &error) {
+        s_loadError = QString::fromUtf8(error.what());
+    }
+}
+
+void LoadedLibrary::unload()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+LoadedLibrary::~LoadedLibrary()
+{
+    for (const QPointer<QDialog> &form : std::as_const(m_modelessForms))
+        delete form.data();
+    exit();
+    delete m_ownApplication;
+}
+
+LoadedLibrary &LoadedLibrary::instance()
+{
+    if (!s_instance)
+        throw Error(s_loadError.isEmpty() ? QStringLiteral("Biblioteca não carregada.") : s_loadError);
+    if (s_instance->m_exited)
+        throw Error(QStringLiteral("A biblioteca já foi finalizada (LibExit)."));
+    return *s_instance;
+}
+
+TGlobal_Library &LoadedLibrary::globalLibrary()
+{
+    return *Global_Library;
+}
+
+void LoadedLibrary::connect(QByteArrayView connectionText)
+{
+    const ConnectionText text = ConnectionText::parse(connectionText);
+    DatabaseConnection &connection = Global_Library->DBXConnection();
+    connection.setParam(ConnectionParams::Database, text.value(ConnectionText::ServerName));
+    connection.setParam(ConnectionParams::UserName, text.value(ConnectionText::UserName));
+    connection.setParam(ConnectionParams::Password, text.value(ConnectionText::Password));
+    connection.setParam(ConnectionParams::DefaultCompany, text.value(ConnectionText::DefaultCompany));
+    connection.open();
+}
+
+void LoadedLibrary::setEmpresa(double codigoEmpresa)
+{
+    Global_Library->SetEmpresa(codigoEmpresa);
+}
+
+void LoadedLibrary::launchReport(bool modal)
+{
+    auto form = std::make_unique<TF_RRastreabilidadeExpedicao>(*Global_Library);
+    F_RRastreabilidadeExpedicao = form.get();
+    DatabaseConnection &connection = Global_Library->DBXConnection();
+    const QDateTime server = GetDataHoraServidor(connection);
+    const QDateTime local = QDateTime::currentDateTime();
+    if (!modal) {
+        // Closing a modeless form only hides it; it lives until unload.
+        form->show();
+        m_modelessForms.append(form.release());
+        return;
+    }
+    if (serverClockTooFarApart(server, local)) {
+        QMessageBox::warning(nullptr, QStringLiteral("Aviso"), ClockMessage);
+        return;
+    }
+    form->exec();
+}
+
+void LoadedLibrary::exit()
+{
+    if (auto *dialog = std::exchange(F_PesquisaGlobal7, nullptr))
+        delete dialog;
+    if (auto *dialog = std::exchange(F_PesquisaGlobal7Report, nullptr))
+        delete dialog;
+    if (auto *module = std::exchange(Global_Library, nullptr))
+        delete module;
+    m_exited = true;
+}
+
+} // namespace r209

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+class QApplication;
+class QDialog;
+
+namespace r209 {
+
+class TF_PesquisaGlobal7;
+class TF_PesquisaGlobal7Report;
+class TF_RRastreabilidadeExpedicao;
+class TGlobal_Library;
+
+// Everything the library keeps from load to unload: its own application
+// object when the host has none, the data module, the two search dialogs and
+// the report forms of modeless launches.
+class LoadedLibrary
+{
+public:
+    // The library's start-up: runs when the host loads it. A failure (no
+    // display, a host without a widget application) is kept and reported by
+    // every entry point afterwards instead of aborting the host.
+    static void load();
+    // Unload: destroys what is still alive, our application object last.
+    static void unload();
+    // The loaded library; throws r209::Error when load failed or LibExit ran.
+    static LoadedLibrary &instance();
+    static LoadedLibrary *loaded() { return s_instance; }
+
+    TGlobal_Library &globalLibrary();
+
+    void connect(QByteArrayView connectionText);
+    void setEmpresa(double codigoEmpresa);
+    void launchReport(bool modal);
+    // Destroys the dialogs and the data module; a second call finds nothing.
+    void exit();
+
+    static inline const QString ClockMessage =
+        QStringLiteral("Data/hora do servidor é muito diferente do computador local.");
+
+private:
+    LoadedLibrary() = default;
+    ~LoadedLibrary();
+
+    static LoadedLibrary *s_instance;
+    static QString s_loadError;
+
+    QApplication *m_ownApplication = nullptr;
+    TGlobal_Library *Global_Library = nullptr;
+    TF_PesquisaGlobal7 *F_PesquisaGlobal7 = nullptr;
+    TF_PesquisaGlobal7Report *F_PesquisaGlobal7Report = nullptr;
+    TF_RRastreabilidadeExpedicao *F_RRastreabilidadeExpedicao = nullptr;
+    QList<QPointer<QDialog>> m_modelessForms;
+    bool m_exited = false;
+};
+
+} // namespace r209
