@@ -1,0 +1,234 @@
+#include "reportengine/layout/BandRenderer.h"
+
+#include "reportengine/definition/Band.h"
+#include "reportengine/definition/DataTextElement.h"
+#include "reportengine/definition/DisplayFormat.h"
+#include "reportengine/definition/ImageElement.h"
+#include "reportengine/definition/LabelElement.h"
+#include "reportengine/definition/LineElement.h"
+#include "reportengine/definition/RichDataTextElement.h"
+#include "reportengine/definition/RowSource.h"
+#include "reportengine/definition/ShapeElement.h"
+#include "reportengine/definition/SumElement.h"
+#include "reportengine/definition/SystemVariableElement.h"
+#include "reportengine/layout/ResourceTable.h"
+#include "reportengine/layout/SumTotals.h"
+
+namespace r209::engine {
+
+namespace {
+
+// Text wider than its box by less than this still prints whole: the
+// difference is below what any device shows.
+constexpr double WidthTolerance = 0.05;
+constexpr double MillimetresPerPoint = 25.4 / 72.0;
+constexpr double ScreenPixelMm = 25.4 / 96.0;
+
+} // namespace
+
+BandRenderer::BandRenderer(const RowSource &rows, ResourceTable &resources, const QLocale &locale, double leftMargin,
+                           const QString &printDateTimeText)
+    : m_rows(rows), m_resources(resources), m_locale(locale), m_left(leftMargin), m_printDateTime(printDateTimeText)
+{
+}
+
+BandContent BandRenderer::render(const Band &band, const BandContext &context)
+{
+    BandContent content;
+    content.height = band.height();
+    if (!band.isVisible()) {
+        content.height = 0;
+        return content;
+    }
+    content.texts.reserve(int(band.elements().size()));
+    for (const auto &element : band.elements()) {
+        if (element->isVisible())
+            renderElement(*element, context, content);
+    }
+    return content;
+}
+
+double BandRenderer::height(const Band &band, qsizetype row)
+{
+    if (!band.isVisible())
+        return 0;
+    if (!band.grows() || !hasStretchingText(band))
+        return band.height();
+    return render(band, BandContext{row, 0, nullptr}).height;
+}
+
+bool BandRenderer::hasStretchingText(const Band &band)
+{
+    for (const auto &element : band.elements()) {
+        if (element->kind() == Element::Kind::RichDataText && element->isVisible()
+            && static_cast<const RichDataTextElement &>(*element).stretches())
+            return true;
+    }
+    return false;
+}
+
+void BandRenderer::renderElement(const Element &element, const BandContext &context, BandContent &content)
+{
+    switch (element.kind()) {
+    case Element::Kind::Label: {
+        const auto &label = static_cast<const LabelElement &>(element);
+        addLine(label, label.caption(), content);
+        break;
+    }
+    case Element::Kind::DataText: {
+        const auto &data = static_cast<const DataTextElement &>(element);
+        addLine(data, DisplayFormat::format(fieldValue(data.field(), context.row), data.displayFormat(), m_locale), content);
+        break;
+    }
+    case Element::Kind::RichDataText: {
+        const auto &rich = static_cast<const RichDataTextElement &>(element);
+        const double needed = addRunningText(rich, fieldValue(rich.field(), context.row).toString(), content);
+        if (rich.stretches()) {
+            const double stretchedBand = element.box().top() + needed + (content.height - element.box().bottom());
+            content.height = qMax(content.height, stretchedBand);
+        }
+        break;
+    }
+    case Element::Kind::Sum: {
+        const auto &sum = static_cast<const SumElement &>(element);
+        const double total = context.sums ? context.sums->value(&sum) : 0.0;
+        addLine(sum, DisplayFormat::formatNumber(total, sum.displayFormat(), m_locale), content);
+        break;
+    }
+    case Element::Kind::SystemVariable: {
+        const auto &variable = static_cast<const SystemVariableElement &>(element);
+        if (variable.variable() == SystemVariableElement::Variable::PageNumber)
+            addLine(variable, QString::number(context.pageNumber), content);
+        else
+            addLine(variable, m_printDateTime, content);
+        break;
+    }
+    case Element::Kind::Image:
+        addImage(static_cast<const ImageElement &>(element), content);
+        break;
+    case Element::Kind::Line:
+        addRule(static_cast<const LineElement &>(element), content);
+        break;
+    case Element::Kind::Shape:
+        addShape(static_cast<const ShapeElement &>(element), content);
+        break;
+    }
+}
+
+void BandRenderer::addLine(const TextElement &element, const QString &text, BandContent &content)
+{
+    if (text.isEmpty())
+        return;
+    const quint16 style = m_resources.styleIndex(element.style());
+    const TextMeasurer &measurer = m_resources.measurer();
+    const QRectF &box = element.box();
+    QString shown = text;
+    double width = measurer.width(style, text);
+    if (width > box.width() + WidthTolerance) {
+        shown = measurer.cut(style, text, box.width() + WidthTolerance);
+        width = measurer.width(style, shown);
+    }
+    double x = box.left();
+    const Qt::Alignment alignment = element.style().alignment;
+    if (alignment & Qt::AlignRight)
+        x = box.right() - width;
+    else if (alignment & Qt::AlignHCenter)
+        x = box.left() + (box.width() - width) / 2;
+    content.texts.append(PageText{float(m_left + x), float(box.top() + measurer.ascent(style)), style, shown});
+}
+
+double BandRenderer::addRunningText(const RichDataTextElement &element, const QString &text, BandContent &content)
+{
+    if (text.isEmpty())
+        return 0;
+    const quint16 style = m_resources.styleIndex(element.style());
+    const TextMeasurer &measurer = m_resources.measurer();
+    const QRectF &box = element.box();
+    const QStringList lines = measurer.wrap(style, text, box.width() + WidthTolerance);
+    const double spacing = measurer.lineSpacing(style);
+    const double lineHeight = measurer.lineHeight(style);
+    const double ascent = measurer.ascent(style);
+    qsizetype printed = lines.size();
+    if (!element.stretches()) {
+        // Only whole lines inside the box, but always the first one.
+        printed = 1;
+        while (printed < lines.size() && printed * spacing + lineHeight <= box.height() + WidthTolerance)
+            ++printed;
+    }
+    const Qt::Alignment alignment = element.style().alignment;
+    for (qsizetype i = 0; i < printed; ++i) {
+        const QString &line = lines[i];
+        double x = box.left();
+        if (alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
+            const double width = measurer.width(style, line);
+            x = (alignment & Qt::AlignRight) ? box.right() - width : box.left() + (box.width() - width) / 2;
+        }
+        if (!line.isEmpty())
+            content.texts.append(PageText{float(m_left + x), float(box.top() + i * spacing + ascent), style, line});
+    }
+    return (printed - 1) * spacing + lineHeight;
+}
+
+void BandRenderer::addImage(const ImageElement &element, BandContent &content)
+{
+    const QImage &picture = element.picture();
+    if (picture.isNull())
+        return;
+    QRectF target = element.box();
+    if (!element.stretch()) {
+        QSizeF size(picture.width() * ScreenPixelMm, picture.height() * ScreenPixelMm);
+        size = size.boundedTo(target.size());
+        const QPointF corner = element.center()
+            ? target.center() - QPointF(size.width() / 2, size.height() / 2)
+            : target.topLeft();
+        target = QRectF(corner, size);
+    }
+    PageShape shape;
+    shape.kind = PageShape::Kind::Image;
+    shape.image = m_resources.imageIndex(picture);
+    shape.x = float(m_left + target.left());
+    shape.y = float(target.top());
+    shape.width = float(target.width());
+    shape.height = float(target.height());
+    content.shapes.append(shape);
+}
+
+void BandRenderer::addRule(const LineElement &element, BandContent &content)
+{
+    const QRectF &box = element.box();
+    const double pen = element.weightPoints() * MillimetresPerPoint;
+    PageShape shape;
+    shape.kind = PageShape::Kind::Line;
+    shape.x = float(m_left + box.left());
+    shape.width = float(box.width());
+    shape.y = float(element.edge() == LineElement::Edge::Top ? box.top() + pen / 2 : box.bottom() - pen / 2);
+    shape.penPoints = float(element.weightPoints());
+    content.shapes.append(shape);
+}
+
+void BandRenderer::addShape(const ShapeElement &element, BandContent &content)
+{
+    const QRectF &box = element.box();
+    PageShape shape;
+    shape.kind = element.form() == ShapeElement::Form::Rectangle ? PageShape::Kind::Rectangle
+                                                                 : PageShape::Kind::RoundedRectangle;
+    shape.x = float(m_left + box.left());
+    shape.y = float(box.top());
+    shape.width = float(box.width());
+    shape.height = float(box.height());
+    shape.penPoints = element.hasBorder() ? 0.5f : 0.0f;
+    shape.fill = element.fill().isValid() ? element.fill().rgba() : 0;
+    content.shapes.append(shape);
+}
+
+QVariant BandRenderer::fieldValue(const QString &field, qsizetype row)
+{
+    if (row < 0)
+        return {};
+    auto found = m_fieldIndex.constFind(field);
+    if (found == m_fieldIndex.constEnd())
+        found = m_fieldIndex.insert(field, m_rows.indexOf(field));
+    return *found < 0 ? QVariant() : m_rows.value(row, *found);
+}
+
+} // namespace r209::engine

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "reportengine/layout/BandContent.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QString>
+
+namespace r209::engine {
+
+class Band;
+class Element;
+class ImageElement;
+class LineElement;
+class ResourceTable;
+class RichDataTextElement;
+class RowSource;
+class ShapeElement;
+class SumTotals;
+class TextElement;
+
+// Where a band is rendered: the row its data fields read (-1 for none),
+// the page it goes on, and the run's sums and print time.
+struct BandContext
+{
+    qsizetype row = -1;
+    int pageNumber = 0;
+    const SumTotals *sums = nullptr;
+};
+
+// Turns a band and its visible elements into positioned texts and shapes:
+// values formatted, texts aligned and cut, running text wrapped, the band's
+// height grown for stretching text.
+class BandRenderer
+{
+public:
+    BandRenderer(const RowSource &rows, ResourceTable &resources, const QLocale &locale, double leftMargin,
+                 const QString &printDateTimeText);
+
+    BandContent render(const Band &band, const BandContext &context);
+    // The band's height at `row` without rendering it, when nothing in it stretches.
+    double height(const Band &band, qsizetype row);
+
+private:
+    void renderElement(const Element &element, const BandContext &context, BandContent &content);
+    void addLine(const TextElement &element, const QString &text, BandContent &content);
+    double addRunningText(const RichDataTextElement &element, const QString &text, BandContent &content);
+    void addImage(const ImageElement &element, BandContent &content);
+    void addRule(const LineElement &element, BandContent &content);
+    void addShape(const ShapeElement &element, BandContent &content);
+    QVariant fieldValue(const QString &field, qsizetype row);
+    static bool hasStretchingText(const Band &band);
+
+    const RowSource &m_rows;
+    ResourceTable &m_resources;
+    QLocale m_locale;
+    double m_left;
+    QString m_printDateTime;
+    QHash<QString, int> m_fieldIndex;
+};
+
+} // namespace r209::engine

@@ -1,0 +1,256 @@
+#include "reportengine/layout/PageComposer.h"
+
+#include "reportengine/definition/Report.h"
+
+namespace r209::engine {
+
+namespace {
+
+// Rounding slack when comparing heights in millimetres.
+constexpr double Epsilon = 1e-6;
+
+} // namespace
+
+PageComposer::PageComposer(Report &report, const RowSource &rows, const QDateTime &printDateTime)
+    : m_report(report), m_rows(rows), m_printDateTime(printDateTime.isValid() ? printDateTime : QDateTime::currentDateTime())
+{
+}
+
+QSizeF PageComposer::paperSize() const
+{
+    return m_report.pageSetup().paperSize;
+}
+
+bool PageComposer::composeNextPage()
+{
+    if (m_phase == Phase::NotStarted)
+        start();
+    const std::size_t before = m_pages.size();
+    while (m_pages.size() == before && m_phase != Phase::Done) {
+        if (m_nextRow < m_rows.rowCount())
+            placeRow(m_nextRow++);
+        else
+            finishReport();
+    }
+    return m_pages.size() > before;
+}
+
+void PageComposer::start()
+{
+    if (m_report.beforePrint())
+        m_report.beforePrint()();
+    m_resources.registerStyles(m_report);
+    m_renderer = std::make_unique<BandRenderer>(m_rows, m_resources, m_report.locale(),
+                                                m_report.pageSetup().margins.left(),
+                                                m_printDateTime.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+    m_sums = std::make_unique<SumTotals>(m_report, m_rows);
+    for (const auto &group : m_report.groups())
+        m_groups.push_back({group.get(), m_rows.indexOf(group->breakField()), false});
+    computeBreaks();
+
+    if (m_rows.rowCount() == 0) {
+        // No rows: one blank page, no bands at all.
+        auto page = std::make_unique<LaidOutPage>();
+        page->number = 1;
+        page->paperSize = paperSize();
+        page->resources = m_resources.shared();
+        m_pages.push_back(std::move(page));
+        m_phase = Phase::Done;
+        return;
+    }
+    m_phase = Phase::Rows;
+    openPage(0);
+}
+
+void PageComposer::computeBreaks()
+{
+    const qsizetype count = m_rows.rowCount();
+    const int levels = int(m_groups.size());
+    m_breakLevel.assign(std::size_t(count + 1), 0);
+    for (qsizetype row = 1; row < count; ++row) {
+        int level = levels;
+        for (int m = 0; m < levels; ++m) {
+            const int field = m_groups[m].field;
+            if (field >= 0 && m_rows.value(row, field) != m_rows.value(row - 1, field)) {
+                level = m;
+                break;
+            }
+        }
+        m_breakLevel[row] = level;
+    }
+}
+
+void PageComposer::placeRow(qsizetype row)
+{
+    const int levels = int(m_groups.size());
+    for (int level = m_breakLevel[row]; level < levels; ++level)
+        openGroup(level, row);
+
+    const BandContent &detail = preparedDetail(row);
+    makeRoom(detail.height, row);
+    place(detail);
+    m_sums->add(row);
+    m_prepared.pop_front();
+    ++m_firstPrepared;
+
+    for (int level = levels - 1; level >= m_breakLevel[row + 1]; --level)
+        closeGroup(level, row);
+}
+
+void PageComposer::finishReport()
+{
+    const qsizetype last = m_rows.rowCount() - 1;
+    const Band &summary = m_report.summary();
+    if (summary.isVisible()) {
+        makeRoom(m_renderer->height(summary, last), last);
+        place(m_renderer->render(summary, BandContext{last, m_page->number, m_sums.get()}));
+    }
+    closePage();
+    m_phase = Phase::Done;
+}
+
+void PageComposer::openGroup(int level, qsizetype row)
+{
+    const Group &group = *m_groups[level].group;
+    if (m_pageHasBody && ((group.newPage() && row > 0) || (group.keepTogether() && keepTogetherBreaks(level, row)))) {
+        closePage();
+        openPage(row);
+    }
+    makeRoom(m_renderer->height(group.header(), row), row);
+    place(m_renderer->render(group.header(), BandContext{row, m_page->number, m_sums.get()}));
+    m_groups[level].open = true;
+}
+
+void PageComposer::closeGroup(int level, qsizetype row)
+{
+    const Group &group = *m_groups[level].group;
+    if (group.footer().isVisible()) {
+        makeRoom(m_renderer->height(group.footer(), row), row);
+        place(m_renderer->render(group.footer(), BandContext{row, m_page->number, m_sums.get()}));
+    }
+    m_sums->reset(&group);
+    m_groups[level].open = false;
+}
+
+bool PageComposer::keepTogetherBreaks(int level, qsizetype row)
+{
+    const double room = m_bodyBottom - m_y;
+    const double whole = groupHeight(level, row);
+    if (whole <= room + Epsilon)
+        return false;
+    if (whole <= freshPageRoom(level) + Epsilon)
+        return true;
+    // Taller than a page anyway: start here if its opening fits.
+    return startHeight(level, row) > room + Epsilon;
+}
+
+const BandContent &PageComposer::preparedDetail(qsizetype row)
+{
+    while (m_firstPrepared + qsizetype(m_prepared.size()) <= row) {
+        const qsizetype next = m_firstPrepared + qsizetype(m_prepared.size());
+        if (m_report.beforeDetailPrint())
+            m_report.beforeDetailPrint()(m_rows, next);
+        m_prepared.push_back(m_renderer->render(m_report.detail(), BandContext{next, 0, nullptr}));
+    }
+    return m_prepared[std::size_t(row - m_firstPrepared)];
+}
+
+qsizetype PageComposer::groupEnd(int level, qsizetype row) const
+{
+    qsizetype end = row + 1;
+    const qsizetype count = m_rows.rowCount();
+    while (end < count && m_breakLevel[end] > level)
+        ++end;
+    return end;
+}
+
+double PageComposer::groupHeight(int level, qsizetype row)
+{
+    const int levels = int(m_groups.size());
+    const qsizetype end = groupEnd(level, row);
+    double height = m_renderer->height(m_groups[level].group->header(), row);
+    for (qsizetype k = row; k < end; ++k) {
+        for (int m = qMax(level + 1, m_breakLevel[k]); m < levels; ++m)
+            height += m_renderer->height(m_groups[m].group->header(), k);
+        height += detailHeight(k);
+        for (int m = levels - 1; m >= qMax(level + 1, m_breakLevel[k + 1]); --m)
+            height += m_renderer->height(m_groups[m].group->footer(), k);
+    }
+    return height + m_renderer->height(m_groups[level].group->footer(), end - 1);
+}
+
+double PageComposer::startHeight(int level, qsizetype row)
+{
+    const double header = m_renderer->height(m_groups[level].group->header(), row);
+    if (level + 1 >= int(m_groups.size()))
+        return header + detailHeight(row);
+    const double inner = groupHeight(level + 1, row);
+    if (inner <= freshPageRoom(level + 1) + Epsilon)
+        return header + inner;
+    return header + startHeight(level + 1, row);
+}
+
+double PageComposer::freshPageRoom(int level) const
+{
+    double top = m_bodyTop;
+    for (int m = 0; m < level; ++m) {
+        const Group &group = *m_groups[m].group;
+        if (group.reprintHeader())
+            top += m_renderer->height(group.header(), m_nextRow - 1);
+    }
+    return m_bodyBottom - top;
+}
+
+void PageComposer::openPage(qsizetype row)
+{
+    const PageSetup &setup = m_report.pageSetup();
+    m_page = std::make_unique<LaidOutPage>();
+    m_page->number = int(m_pages.size()) + 1;
+    m_page->paperSize = setup.paperSize;
+    m_page->resources = m_resources.shared();
+
+    m_y = setup.margins.top();
+    place(m_renderer->render(m_report.pageHeader(), BandContext{row, m_page->number, m_sums.get()}));
+    m_bodyTop = m_y;
+    m_bodyBottom = setup.paperSize.height() - setup.margins.bottom() - m_renderer->height(m_report.pageFooter(), row);
+    for (const GroupState &state : m_groups) {
+        if (state.open && state.group->reprintHeader())
+            place(m_renderer->render(state.group->header(), BandContext{row, m_page->number, m_sums.get()}));
+    }
+    m_pageHasBody = false;
+}
+
+void PageComposer::closePage()
+{
+    const qsizetype row = qMin(m_nextRow, m_rows.rowCount()) - 1;
+    const BandContent footer = m_renderer->render(m_report.pageFooter(), BandContext{row, m_page->number, m_sums.get()});
+    m_y = m_report.pageSetup().paperSize.height() - m_report.pageSetup().margins.bottom() - footer.height;
+    place(footer);
+    m_pages.push_back(std::move(m_page));
+}
+
+void PageComposer::makeRoom(double height, qsizetype row)
+{
+    if (m_pageHasBody && m_y + height > m_bodyBottom + Epsilon) {
+        closePage();
+        openPage(row);
+    }
+}
+
+void PageComposer::place(const BandContent &content)
+{
+    const auto offset = float(m_y);
+    for (PageShape shape : content.shapes) {
+        shape.y += offset;
+        m_page->shapes.append(shape);
+    }
+    for (PageText text : content.texts) {
+        text.baseline += offset;
+        m_page->texts.append(std::move(text));
+    }
+    m_y += content.height;
+    if (content.height > 0 || !content.texts.isEmpty() || !content.shapes.isEmpty())
+        m_pageHasBody = true;
+}
+
+} // namespace r209::engine

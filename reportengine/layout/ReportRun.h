@@ -1,0 +1,55 @@
+#pragma once
+
+#include "reportengine/layout/LaidOutPage.h"
+
+#include <QDateTime>
+#include <QSizeF>
+#include <memory>
+
+namespace r209::engine {
+
+class PageComposer;
+class Report;
+class RowSource;
+
+// One run of a report over its rows: lays the pages out one at a time.
+//
+// A viewer creates a run, calls layoutNextPage() until the first page is
+// there, shows it, and keeps calling layoutNextPage() (from a zero-timer,
+// say) until isFinished(); pages already laid out stay valid and unchanged
+// while later ones are added. Printing or writing a file is the same loop
+// followed by paintPage() for each page. Laying out fires the report's
+// handlers (beforePrint on the first call, beforeDetailPrint per row), so a
+// run must stay on the thread that owns the report definition.
+//
+// The report definition and the rows must outlive the run. Starting
+// another run of the same report fires beforePrint again.
+class ReportRun
+{
+public:
+    // `printDateTime` is what the print date-time variable shows on every
+    // page; the current local time when invalid.
+    ReportRun(Report &report, const RowSource &rows, const QDateTime &printDateTime = {});
+    ~ReportRun();
+    ReportRun(const ReportRun &) = delete;
+    ReportRun &operator=(const ReportRun &) = delete;
+
+    // Lays out one more page. False once every page is laid out.
+    bool layoutNextPage();
+    // Lays out every remaining page.
+    void layoutAll();
+    bool isFinished() const;
+
+    // Pages laid out so far (the total once finished).
+    int pageCount() const;
+    // 0-based; index < pageCount(). The reference stays valid for the run's life.
+    const LaidOutPage &page(int index) const;
+
+    // Paper size in millimetres (the same for every page).
+    QSizeF pageSizeMm() const;
+
+private:
+    std::unique_ptr<PageComposer> m_composer;
+};
+
+} // namespace r209::engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "reportengine/definition/TextStyle.h"
+
+#include <QFontMetricsF>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace r209::engine {
+
+// Text metrics in millimetres for the styles of one run. Fonts are measured
+// at a large pixel size and scaled down, so results do not depend on the
+// screen's resolution or on hinting; painting uses the same font outlines.
+class TextMeasurer
+{
+public:
+    // Style `index` must be registered before it is measured.
+    void setStyle(int index, const TextStyle &style);
+
+    double width(int style, const QString &text) const;
+    double ascent(int style) const;
+    // Distance from one baseline to the next.
+    double lineSpacing(int style) const;
+    // Height of one line of text: ascent plus descent.
+    double lineHeight(int style) const;
+
+    // The longest start of `text` that fits `width`.
+    QString cut(int style, const QString &text, double width) const;
+    // Lines of running text: CR, LF and CR LF end a line; long lines break
+    // after a blank, or inside a word that is wider than `width` alone.
+    QStringList wrap(int style, const QString &text, double width) const;
+
+private:
+    struct Metrics
+    {
+        std::unique_ptr<QFontMetricsF> metrics;
+        double mmPerPixel = 0;
+    };
+    void wrapParagraph(int style, QStringView paragraph, double width, QStringList &lines) const;
+
+    std::vector<Metrics> m_metrics;
+};
+
+} // namespace r209::engine
