@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+class QWidget;
+
+namespace r209::test {
+
+// Types `keys` into `target` one key at a time. Besides printable text:
+// '\b' Backspace, '\r' Enter, '\x1b' Escape, '\x7f' Delete, and the other
+// control codes 1 to 26 as Ctrl+letter (3 is Ctrl+C). Non-ASCII characters
+// go through sendKeyEvent, which keyClicks cannot do.
+void typeKeys(QWidget *target, const QString &keys);
+
+// Counts the beeps of the forms while it lives.
+class BeepCounter : public QObject
+{
+    Q_OBJECT
+public:
+    BeepCounter();
+    int count() const { return m_count; }
+
+private:
+    int m_count = 0;
+};
+
+// Closes every modal message box that opens while it lives (with its
+// default button) and keeps what the boxes said.
+class MessageBoxCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    MessageBoxCatcher();
+    ~MessageBoxCatcher() override;
+
+    QStringList texts() const { return m_texts; }
+    QStringList titles() const { return m_titles; }
+    QList<int> icons() const { return m_icons; }
+
+private:
+    void poll();
+
+    QTimer m_timer;
+    QStringList m_texts;
+    QStringList m_titles;
+    QList<int> m_icons;
+};
+
+// Shows `window`, makes it the active window and waits until it is.
+bool showActive(QWidget *window);
+
+// Saves a picture of `widget` as <build folder>/pictures/<name>.png.
+bool savePicture(QWidget *widget, const QString &name);
+
+} // namespace r209::test
