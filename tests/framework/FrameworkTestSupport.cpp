@@ -55,6 +55,19 @@ void MessageBoxCatcher::poll()
     box->done(QMessageBox::Ok);
 }
 
+EventCounter::EventCounter(QObject *watched, QEvent::Type type)
+    : m_type(type)
+{
+    watched->installEventFilter(this);
+}
+
+bool EventCounter::eventFilter(QObject *, QEvent *event)
+{
+    if (event->type() == m_type)
+        ++m_count;
+    return false;
+}
+
 bool showActive(QWidget *window)
 {
     window->show();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -47,6 +48,22 @@ private:
     QStringList m_texts;
     QStringList m_titles;
     QList<int> m_icons;
+};
+
+// Counts the events of one type that reach `watched`.
+class EventCounter : public QObject
+{
+    Q_OBJECT
+public:
+    EventCounter(QObject *watched, QEvent::Type type);
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QEvent::Type m_type;
+    int m_count = 0;
 };
 
 // Shows `window`, makes it the active window and waits until it is.
