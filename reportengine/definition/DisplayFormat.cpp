@@ -85,19 +85,27 @@ QString DisplayFormat::formatNumber(double value, const QString &displayFormat, 
     const QStringView positive = split < 0 ? format : format.first(split);
     const QStringView negative = split < 0 ? QStringView() : format.sliced(split + 1);
 
+    const auto roundTo = [](double magnitude, int decimals) {
+        const double scale = std::pow(10.0, decimals);
+        return std::round(magnitude * scale) / scale;
+    };
     NumberPicture picture = parseNumberPicture(positive);
-    const double rounded = std::round(std::abs(value) * std::pow(10.0, picture.decimals)) / std::pow(10.0, picture.decimals);
-    const bool isNegative = value < 0 && rounded != 0.0;
+    double rounded = roundTo(std::abs(value), picture.decimals);
     QString sign;
-    if (isNegative) {
-        if (negative.isEmpty())
-            sign = locale.negativeSign();
-        else
-            picture = parseNumberPicture(negative);
+    if (value < 0) {
+        const NumberPicture negativePicture = negative.isEmpty() ? picture : parseNumberPicture(negative);
+        const double negativeRounded = roundTo(std::abs(value), negativePicture.decimals);
+        // A negative value that rounds to zero prints as zero, without a sign.
+        if (negativeRounded != 0.0) {
+            picture = negativePicture;
+            rounded = negativeRounded;
+            if (negative.isEmpty())
+                sign = locale.negativeSign();
+        }
     }
     QLocale numbers = locale;
     numbers.setNumberOptions(picture.grouping ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
-    return sign + picture.prefix + numbers.toString(std::abs(value), 'f', picture.decimals) + picture.suffix;
+    return sign + picture.prefix + numbers.toString(rounded, 'f', picture.decimals) + picture.suffix;
 }
 
 QString DisplayFormat::formatDateTime(const QDateTime &value, const QString &displayFormat)

@@ -23,9 +23,9 @@ QSizeF PageComposer::paperSize() const
 
 bool PageComposer::composeNextPage()
 {
+    const std::size_t before = m_pages.size();
     if (m_phase == Phase::NotStarted)
         start();
-    const std::size_t before = m_pages.size();
     while (m_pages.size() == before && m_phase != Phase::Done) {
         if (m_nextRow < m_rows.rowCount())
             placeRow(m_nextRow++);
