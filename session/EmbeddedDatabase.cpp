@@ -145,7 +145,10 @@ void EmbeddedDatabase::create(const QString &folder, const QString &user, const 
         sqlite3 *handle = nullptr;
         const QByteArray path = QFile::encodeName(EmbeddedSchema::fileOf(folder, schema));
         int rc = sqlite3_open_v2(path.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        for (const QString &statement : EmbeddedSchema::ddl(schema)) {
+        // One transaction per file: one sync instead of one per statement.
+        const QStringList statements = QStringList{QStringLiteral("BEGIN")} + EmbeddedSchema::ddl(schema)
+            + QStringList{QStringLiteral("COMMIT")};
+        for (const QString &statement : statements) {
             if (rc != SQLITE_OK)
                 break;
             rc = sqlite3_exec(handle, statement.toUtf8().constData(), nullptr, nullptr, nullptr);

@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <sqlite3.h>
@@ -36,9 +35,12 @@ MemoryDataSet MemoryDataSet::read(QSqlQuery &query, const QList<QMetaType> &decl
         if (i < declaredTypes.size() && declaredTypes[i].isValid()) {
             type = declaredTypes[i];
         } else {
-            const TypeMap::SourceColumn source = TypeMap::fromDeclaredType(declaredTypeOf(query, i));
+            // Qt's SQLite driver reports INTEGER columns as int yet returns 64-bit
+            // values, so the driver's own type is taken from SQLite's rules.
+            const QString declared = declaredTypeOf(query, i);
+            const TypeMap::SourceColumn source = TypeMap::fromDeclaredType(declared);
             type = TypeMap::metaTypeOf(TypeMap::map(source.source, source.precision, source.scale),
-                                       record.field(i).metaType());
+                                       TypeMap::sqliteTypeOf(declared));
         }
         set.m_fields.append({record.fieldName(i), type});
     }
@@ -80,6 +82,8 @@ QVariant MemoryDataSet::value(qsizetype row, const QString &name) const
 
 QVariant MemoryDataSet::convert(const QVariant &value, QMetaType type)
 {
+    if (!type.isValid())
+        return value;
     if (value.isNull())
         return QVariant(type);
     switch (type.id()) {

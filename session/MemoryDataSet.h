@@ -36,7 +36,8 @@ public:
     const QVariant &value(qsizetype row, int column) const { return m_values[row * m_fields.size() + column]; }
     QVariant value(qsizetype row, const QString &name) const;
 
-    // Converts a driver value to `type` (see read()).
+    // Converts a driver value to `type` (see read()); an invalid type keeps
+    // the value as the driver gave it.
     static QVariant convert(const QVariant &value, QMetaType type);
 
 private:

@@ -5,6 +5,20 @@
 
 namespace r209 {
 
+QMetaType TypeMap::sqliteTypeOf(const QString &declared)
+{
+    const QString upper = declared.toUpper();
+    if (upper.contains(QStringLiteral("INT")))
+        return QMetaType::fromType<qlonglong>();
+    if (upper.contains(QStringLiteral("CHAR")) || upper.contains(QStringLiteral("CLOB")) || upper.contains(QStringLiteral("TEXT")))
+        return QMetaType::fromType<QString>();
+    if (upper.contains(QStringLiteral("BLOB")))
+        return QMetaType::fromType<QByteArray>();
+    if (upper.contains(QStringLiteral("REAL")) || upper.contains(QStringLiteral("FLOA")) || upper.contains(QStringLiteral("DOUB")))
+        return QMetaType::fromType<double>();
+    return {};
+}
+
 TypeMap::Target TypeMap::map(Source source, int precision, int scale)
 {
     switch (source) {

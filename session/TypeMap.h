@@ -36,6 +36,10 @@ public:
     static SourceColumn fromDeclaredType(const QString &declared);
     // The type a value of the target arrives in (Unchanged keeps `driverType`).
     static QMetaType metaTypeOf(Target target, QMetaType driverType);
+    // The type SQLite stores under a declared type (its affinity rules):
+    // 64-bit integers, doubles, strings or byte arrays; an invalid type where
+    // the affinity leaves each value's own type (NUMERIC, no declared type).
+    static QMetaType sqliteTypeOf(const QString &declared);
 };
 
 } // namespace r209

@@ -1,0 +1,191 @@
+// The plug-in as the host sees it: loaded with dlopen, driven through its
+// five C entry points only.
+
+#include "FixtureDatabase.h"
+#include "PluginHost.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString ClockMessage = QStringLiteral("Data/hora do servidor é muito diferente do computador local.");
+
+QStringList listing(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Runs a modal call, closing whatever modal window it shows; returns the
+// message box text or the object name of the window that was shown.
+QString closeWhatShows(const std::function<int()> &call, int *result)
+{
+    QString seen;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            seen = box->text();
+            box->accept();
+        } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+            seen = dialog->objectName();
+            dialog->reject();
+        }
+    });
+    poll.start();
+    *result = call();
+    return seen;
+}
+
+// The server's clock has whole seconds: start well inside a second so the
+// two clocks are read within the same one.
+void waitForTheStartOfASecond()
+{
+    while (QTime::currentTime().msec() > 300)
+        QTest::qWait(20);
+}
+
+} // namespace
+
+class ExportsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void exactlyTheFiveEntryPoints()
+    {
+        QProcess nm;
+        nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral(R209_PLUGIN)});
+        QVERIFY(nm.waitForFinished());
+        QStringList names;
+        for (const QByteArray &line : nm.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> parts = line.simplified().split(' ');
+            if (parts.size() == 3)
+                names.append(QString::fromLatin1(parts[2]));
+        }
+        names.sort();
+        QCOMPARE(names, QStringList({QStringLiteral("DBSyncXE"), QStringLiteral("Ex_F_RRastreabilidadeExpedicao"),
+                                     QStringLiteral("LibExit"), QStringLiteral("LibLastError"), QStringLiteral("SetEmpresa")}));
+    }
+
+    void connectAndSwitchCompany()
+    {
+        FixtureDatabase db;
+        PluginHost host;
+        QVERIFY2(host.isLoaded(), qPrintable(host.loadError()));
+        QCOMPARE(host.DBSyncXE(db.connectionText(QStringLiteral("2")).constData()), 0);
+        QCOMPARE(host.lastError(), QString());
+        QCOMPARE(host.SetEmpresa(4), 0);
+        host.LibExit();
+    }
+
+    void badInput_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("messagePart");
+        const QByteArray logon = "\r\nUSER NAME=" + FixtureDatabase::User.toUtf8() + "\r\nPASSWORD=" + FixtureDatabase::Password.toUtf8();
+        QByteArray garbage;
+        for (int i = 1; i < 4096; ++i)
+            garbage.append(char(1 + (i * 131) % 255));
+        QTest::newRow("empty text") << QByteArray() << QStringLiteral("SERVER NAME");
+        QTest::newRow("binary garbage") << garbage << QStringLiteral("SERVER NAME");
+        QTest::newRow("a megabyte") << QByteArray(1 << 20, 'A') << QStringLiteral("SERVER NAME");
+        QTest::newRow("missing user") << QByteArray("SERVER NAME=@DB@") << QStringLiteral("logon negado");
+        QTest::newRow("wrong password") << QByteArray("SERVER NAME=@DB@\r\nUSER NAME=" + FixtureDatabase::User.toUtf8() + "\r\nPASSWORD=x")
+                                        << QStringLiteral("logon negado");
+        QTest::newRow("folder that is no database") << QByteArray("SERVER NAME=@DB@/sub" + logon) << QStringLiteral("não existe");
+        QTest::newRow("a file, not a folder") << QByteArray("SERVER NAME=@DB@/zovek.db" + logon) << QStringLiteral("não existe");
+    }
+    void badInput()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, messagePart);
+        FixtureDatabase db;
+        text.replace("@DB@", db.folder().toUtf8());
+        const QStringList before = listing(db.folder());
+        PluginHost host;
+        QCOMPARE(host.DBSyncXE(text.constData()), 1);
+        QVERIFY2(host.lastError().contains(messagePart), qPrintable(host.lastError()));
+        QVERIFY(!host.lastError().contains(FixtureDatabase::Password));
+        QCOMPARE(listing(db.folder()), before);
+        // A failed connect leaves no session behind.
+        QCOMPARE(host.Ex_F_RRastreabilidadeExpedicao(0), 1);
+        host.LibExit();
+    }
+
+    void launchBeforeConnecting()
+    {
+        PluginHost host;
+        QCOMPARE(host.Ex_F_RRastreabilidadeExpedicao(1), 1);
+        QVERIFY2(host.lastError().contains(QStringLiteral("SERVER NAME")), qPrintable(host.lastError()));
+        QCOMPARE(host.SetEmpresa(1), 1);
+        host.LibExit();
+    }
+
+    void modalClockCheck_data()
+    {
+        QTest::addColumn<int>("serverAheadSeconds");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("same clock") << 0 << QStringLiteral("F_RRastreabilidadeExpedicao");
+        QTest::newRow("exactly 3 h ahead") << 10800 << QStringLiteral("F_RRastreabilidadeExpedicao");
+        QTest::newRow("exactly 3 h behind") << -10800 << QStringLiteral("F_RRastreabilidadeExpedicao");
+        QTest::newRow("3 h 1 s ahead") << 10801 << ClockMessage;
+        QTest::newRow("3 h 1 s behind") << -10801 << ClockMessage;
+    }
+    void modalClockCheck()
+    {
+        QFETCH(int, serverAheadSeconds);
+        QFETCH(QString, shown);
+        FixtureDatabase db;
+        db.setClockOffset(serverAheadSeconds);
+        PluginHost host;
+        QCOMPARE(host.DBSyncXE(db.connectionText().constData()), 0);
+        waitForTheStartOfASecond();
+        int result = -1;
+        QCOMPARE(closeWhatShows([&] { return host.Ex_F_RRastreabilidadeExpedicao(1); }, &result), shown);
+        QCOMPARE(result, 0);
+        // The modal form is gone when the call returns.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(w->objectName() != QStringLiteral("F_RRastreabilidadeExpedicao"));
+        host.LibExit();
+    }
+
+    void modelessIgnoresTheClock()
+    {
+        FixtureDatabase db;
+        db.setClockOffset(86400);
+        PluginHost host;
+        QCOMPARE(host.DBSyncXE(db.connectionText().constData()), 0);
+        QCOMPARE(host.Ex_F_RRastreabilidadeExpedicao(0), 0);
+        QCOMPARE(host.Ex_F_RRastreabilidadeExpedicao(0), 0);
+        int visibleForms = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            visibleForms += w->objectName() == QStringLiteral("F_RRastreabilidadeExpedicao") && w->isVisible();
+        QCOMPARE(visibleForms, 2);
+        QVERIFY(!QApplication::activeModalWidget());
+        host.LibExit();
+    }
+
+    void libExitTwiceThenNothingWorks()
+    {
+        FixtureDatabase db;
+        PluginHost host;
+        QCOMPARE(host.DBSyncXE(db.connectionText().constData()), 0);
+        host.LibExit();
+        host.LibExit();
+        QCOMPARE(host.lastError(), QString());
+        QCOMPARE(host.DBSyncXE(db.connectionText().constData()), 1);
+        QVERIFY(host.lastError().contains(QStringLiteral("LibExit")));
+    }
+};
+
+QTEST_MAIN(ExportsTest)
+#include "ExportsTest.moc"

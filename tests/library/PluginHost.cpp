@@ -1,0 +1,29 @@
+#include "PluginHost.h"
+
+#include <dlfcn.h>
+
+PluginHost::PluginHost()
+{
+    m_handle = dlopen(R209_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+    if (!m_handle) {
+        m_loadError = QString::fromLocal8Bit(dlerror());
+        return;
+    }
+    DBSyncXE = reinterpret_cast<decltype(DBSyncXE)>(dlsym(m_handle, "DBSyncXE"));
+    SetEmpresa = reinterpret_cast<decltype(SetEmpresa)>(dlsym(m_handle, "SetEmpresa"));
+    Ex_F_RRastreabilidadeExpedicao =
+        reinterpret_cast<decltype(Ex_F_RRastreabilidadeExpedicao)>(dlsym(m_handle, "Ex_F_RRastreabilidadeExpedicao"));
+    LibExit = reinterpret_cast<decltype(LibExit)>(dlsym(m_handle, "LibExit"));
+    LibLastError = reinterpret_cast<decltype(LibLastError)>(dlsym(m_handle, "LibLastError"));
+}
+
+PluginHost::~PluginHost()
+{
+    if (m_handle)
+        dlclose(m_handle);
+}
+
+QString PluginHost::lastError() const
+{
+    return LibLastError ? QString::fromUtf8(LibLastError()) : QString();
+}

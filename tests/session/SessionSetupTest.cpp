@@ -1,0 +1,205 @@
+// The data module's session set-up, company switch, worker connection and
+// the session queries, on real embedded databases.
+
+#include "FixtureDatabase.h"
+#include "session/Error.h"
+#include "session/LibrarySettings.h"
+#include "session/SessionQueries.h"
+#include "session/TGlobal_Library.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QTest>
+
+using namespace r209;
+
+class SessionSetupTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void logOn(TGlobal_Library &library, const FixtureDatabase &db, const QString &defaultCompany = {})
+    {
+        DatabaseConnection &c = library.DBXConnection();
+        c.setParam(ConnectionParams::Database, db.folder());
+        c.setParam(ConnectionParams::UserName, FixtureDatabase::User);
+        c.setParam(ConnectionParams::Password, FixtureDatabase::Password);
+        c.setParam(ConnectionParams::DefaultCompany, defaultCompany);
+    }
+
+    static QByteArray imageBytes(const char *format)
+    {
+        QImage image(8, 4, QImage::Format_RGB32);
+        image.fill(Qt::darkRed);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format);
+        return bytes;
+    }
+
+private slots:
+    void defaultCompany_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("company");
+        QTest::newRow("a number") << QStringLiteral("12") << 12;
+        QTest::newRow("empty") << QString() << 0;
+        QTest::newRow("not a number") << QStringLiteral("doze") << 0;
+        QTest::newRow("blank") << QStringLiteral(" ") << 0;
+    }
+    void defaultCompany()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, company);
+        FixtureDatabase db;
+        TGlobal_Library library;
+        logOn(library, db, value);
+        // The query finds the connection closed, connects and sets the session up first.
+        QVERIFY(!library.DBXConnection().isOpen());
+        QCOMPARE(GetEmpresaAtual(library.DBXConnection()), QVariant(qint32(company)));
+        QVERIFY(library.DBXConnection().isOpen());
+    }
+
+    void setEmpresaLastsUntilReconnect()
+    {
+        FixtureDatabase db;
+        TGlobal_Library library;
+        logOn(library, db, QStringLiteral("3"));
+        library.SetEmpresa(41);
+        QCOMPARE(GetEmpresaAtual(library.DBXConnection()).toInt(), 41);
+        // Changing a parameter closes the connection; the next session starts
+        // from the default company again.
+        library.DBXConnection().setParam(ConnectionParams::DefaultCompany, QStringLiteral("5"));
+        QVERIFY(!library.DBXConnection().isOpen());
+        QCOMPARE(GetEmpresaAtual(library.DBXConnection()).toInt(), 5);
+    }
+
+    void wrongRolePasswordStopsTheSetUp()
+    {
+        FixtureDatabase db;
+        const QString rightPassword = LibrarySettings::value(LibrarySettings::RolePasswordKey);
+        LibrarySettings::setValue(LibrarySettings::RolePasswordKey, QStringLiteral("ABC123"));
+        TGlobal_Library library;
+        logOn(library, db, QStringLiteral("7"));
+        try {
+            library.DBXConnection().open();
+            QFAIL("the role step must fail");
+        } catch (const Error &error) {
+            QVERIFY2(error.message().contains(QStringLiteral("ZOVEK_USER")), qPrintable(error.message()));
+            QVERIFY(!error.message().contains(QStringLiteral("ABC123")));
+        }
+        QVERIFY(!library.DBXConnection().isOpen());
+        LibrarySettings::setValue(LibrarySettings::RolePasswordKey, rightPassword);
+        QCOMPARE(GetEmpresaAtual(library.DBXConnection()).toInt(), 7);
+    }
+
+    void missingRoleSettingNamesKeyAndFile()
+    {
+        FixtureDatabase db;
+        const QString rightPassword = LibrarySettings::value(LibrarySettings::RolePasswordKey);
+        LibrarySettings::setValue(LibrarySettings::RolePasswordKey, QString());
+        TGlobal_Library library;
+        logOn(library, db);
+        try {
+            library.DBXConnection().open();
+            QFAIL("a missing role password must fail the set-up");
+        } catch (const Error &error) {
+            QVERIFY(error.message().contains(LibrarySettings::RolePasswordKey));
+            QVERIFY(error.message().contains(LibrarySettings::filePath()));
+        }
+        LibrarySettings::setValue(LibrarySettings::RolePasswordKey, rightPassword);
+    }
+
+    void settingsFileIsPrivate()
+    {
+        FixtureDatabase db;
+        const QFile::Permissions permissions = QFileInfo(LibrarySettings::filePath()).permissions();
+        QCOMPARE(permissions & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
+    }
+
+    void workerConnectionCopiesTheMainOne()
+    {
+        FixtureDatabase db;
+        TGlobal_Library library;
+        logOn(library, db, QStringLiteral("9"));
+        library.SQLconectionThreadsBeforeConnect(library.SQLconectionThreads());
+        ConnectionParams expected = library.DBXConnection().params();
+        expected.setValue(QStringLiteral("EnableBCD"), QStringLiteral("False"));
+        QCOMPARE(library.SQLconectionThreads().params(), expected);
+        QVERIFY(!library.SQLconectionThreads().isOpen());
+
+        library.setEPDVOFFLine(true);
+        library.SQLconectionThreadsBeforeConnect(library.SQLconectionThreads());
+        const ConnectionParams &offline = library.SQLconectionThreads().params();
+        QCOMPARE(offline.value(QStringLiteral("USER_NAME")), QStringLiteral("ZOVEK$PDV"));
+        QCOMPARE(offline.value(QStringLiteral("PASSWORD")), LibrarySettings::value(LibrarySettings::OfflinePasswordKey));
+        QCOMPARE(offline.value(QStringLiteral("DATABASE")), db.folder());
+        QCOMPARE(offline.value(QStringLiteral("LibraryName")), QStringLiteral("dbexpoda.dll"));
+        QCOMPARE(offline.value(ConnectionParams::DefaultCompany), QStringLiteral("9"));
+        QCOMPARE(offline.value(QStringLiteral("EnableBCD")), QStringLiteral("False"));
+    }
+
+    void offlineModeSkipsTheSetUp()
+    {
+        FixtureDatabase db;
+        TGlobal_Library library;
+        logOn(library, db, QStringLiteral("4"));
+        library.setEPDVOFFLine(true);
+        QCOMPARE(GetEmpresaAtual(library.DBXConnection()).toInt(), 0);
+    }
+
+    void serverClockAndUser()
+    {
+        FixtureDatabase db;
+        db.setClockOffset(-7200);
+        TGlobal_Library library;
+        logOn(library, db);
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-7200);
+        const QDateTime server = GetDataHoraServidor(library.DBXConnection());
+        const QDateTime after = QDateTime::currentDateTime().addSecs(-7200);
+        QCOMPARE(server.time().msec(), 0);
+        QVERIFY(server >= before.addSecs(-1) && server <= after);
+        QCOMPARE(GetUsuarioBanco(library.DBXConnection()), FixtureDatabase::User.toUpper());
+    }
+
+    void logo_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("companyRow");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("windows bitmap") << QVariant(imageBytes("BMP")) << true << true;
+        QTest::newRow("png") << QVariant(imageBytes("PNG")) << true << false;
+        QTest::newRow("jpeg") << QVariant(imageBytes("JPG")) << true << false;
+        QTest::newRow("garbage") << QVariant(QByteArray("BM\x01\x02garbage", 11)) << true << false;
+        QTest::newRow("null") << QVariant(QMetaType::fromType<QByteArray>()) << true << false;
+        QTest::newRow("no company row") << QVariant() << false << false;
+    }
+    void logo()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, companyRow);
+        QFETCH(bool, loads);
+        FixtureDatabase db;
+        if (companyRow)
+            db.exec(QStringLiteral("INSERT INTO zovek_fis.empresa(codigo_empresa, razao_social, logotipo) VALUES (2, 'X', ?)"),
+                    {stored});
+        TGlobal_Library library;
+        logOn(library, db, QStringLiteral("2"));
+        const QImage logo = GetLogotipoEmpresa(library.DBXConnection());
+        QCOMPARE(!logo.isNull(), loads);
+        if (loads)
+            QCOMPARE(logo.size(), QSize(8, 4));
+    }
+
+    void logoNeverFails()
+    {
+        TGlobal_Library library; // no database at all
+        QVERIFY(GetLogotipoEmpresa(library.DBXConnection()).isNull());
+    }
+};
+
+QTEST_GUILESS_MAIN(SessionSetupTest)
+#include "SessionSetupTest.moc"
