@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QSqlDatabase>
+
+namespace r209 {
+
+// The search dialogs' conditions are written for the ERP's server: UPPER and
+// LOWER change every letter, LIKE tells capitals from small letters, and a
+// name in double quotes is always a column. The embedded SQLite database
+// differs on all three (its UPPER and LOWER stop at a to z, its LIKE ignores
+// case, an unknown "name" becomes a text), so its connection gets the
+// server's behaviour here before a search runs on it.
+class OracleSqlFunctions
+{
+public:
+    // Idempotent. Throws r209::Error when `db` is not an SQLite connection
+    // or a function cannot be registered.
+    static void ensureInstalled(const QSqlDatabase &db);
+};
+
+} // namespace r209

@@ -1,0 +1,194 @@
+#include "lookup/ResultSetModel.h"
+
+#include "lookup/FieldText.h"
+#include "lookup/OracleSqlFunctions.h"
+#include "session/DatabaseConnection.h"
+#include "session/Error.h"
+#include "session/MemoryDataSet.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace r209 {
+
+namespace {
+
+QString messageOf(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+} // namespace
+
+ResultSetModel::ResultSetModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void ResultSetModel::open(DatabaseConnection &connection, const QString &sql,
+                          const QList<QPair<QString, QVariant>> &bindings)
+{
+    close();
+    MemoryDataSet data;
+    {
+        const QSqlDatabase db = connection.database();
+        OracleSqlFunctions::ensureInstalled(db);
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.prepare(sql))
+            throw Error(messageOf(query.lastError()));
+        for (const auto &binding : bindings)
+            query.bindValue(QLatin1Char(':') + binding.first, binding.second);
+        if (!query.exec())
+            throw Error(messageOf(query.lastError()));
+        data = MemoryDataSet::read(query);
+    }
+    beginResetModel();
+    for (const MemoryDataSet::Field &field : data.fields()) {
+        m_fieldNames.append(field.name);
+        m_fieldTypes.append(field.type);
+    }
+    m_values.reserve(data.rowCount() * m_fieldNames.size());
+    for (qsizetype row = 0; row < data.rowCount(); ++row) {
+        for (int field = 0; field < m_fieldNames.size(); ++field)
+            m_values.append(data.value(row, field));
+    }
+    m_active = true;
+    endResetModel();
+    emit opened();
+}
+
+void ResultSetModel::close()
+{
+    if (!m_active && m_fieldNames.isEmpty())
+        return;
+    beginResetModel();
+    m_fieldNames.clear();
+    m_fieldTypes.clear();
+    m_values.clear();
+    m_active = false;
+    endResetModel();
+}
+
+int ResultSetModel::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < m_fieldNames.size(); ++i) {
+        if (m_fieldNames[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant ResultSetModel::value(qsizetype row, int field) const
+{
+    if (row < 0 || row >= recordCount() || field < 0 || field >= fieldCount())
+        return {};
+    return m_values[row * m_fieldNames.size() + field];
+}
+
+void ResultSetModel::setValue(qsizetype row, int field, const QVariant &value)
+{
+    if (row < 0 || row >= recordCount() || field < 0 || field >= fieldCount())
+        throw Error(QStringLiteral("Registro ou campo inexistente."));
+    m_values[row * m_fieldNames.size() + field] = MemoryDataSet::convert(value, m_fieldTypes[field]);
+    for (int column = 0; column < columnCount(); ++column) {
+        if (fieldOfColumn(column) == field)
+            emit dataChanged(index(int(row), column), index(int(row), column));
+    }
+}
+
+void ResultSetModel::bindColumns(const QStringList &names)
+{
+    beginResetModel();
+    m_columnNames = names;
+    endResetModel();
+}
+
+int ResultSetModel::fieldOfColumn(int column) const
+{
+    if (m_columnNames.isEmpty())
+        return column < fieldCount() ? column : -1;
+    if (column < 0 || column >= m_columnNames.size() || m_columnNames[column].isEmpty())
+        return -1;
+    return fieldIndex(m_columnNames[column]);
+}
+
+void ResultSetModel::setCheckColumn(int column)
+{
+    beginResetModel();
+    m_checkColumn = column;
+    endResetModel();
+}
+
+int ResultSetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(recordCount());
+}
+
+int ResultSetModel::columnCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return m_columnNames.isEmpty() ? fieldCount() : int(m_columnNames.size());
+}
+
+QVariant ResultSetModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int field = fieldOfColumn(index.column());
+    const QVariant v = value(index.row(), field);
+    if (index.column() == m_checkColumn) {
+        if (role == Qt::CheckStateRole)
+            return v.toInt() == 1 ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::EditRole)
+            return v;
+        return {};
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+        return FieldText::of(v);
+    case Qt::EditRole:
+        return v;
+    default:
+        return {};
+    }
+}
+
+bool ResultSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || index.column() != m_checkColumn || role != Qt::CheckStateRole)
+        return false;
+    const int field = fieldOfColumn(index.column());
+    if (field < 0)
+        return false;
+    const bool checked = value.toInt() == Qt::Checked;
+    setValue(index.row(), field, checked ? 1 : 0);
+    return true;
+}
+
+QVariant ResultSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    // The row header is only the current-row indicator: no numbers.
+    if (orientation == Qt::Vertical)
+        return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+    if (role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (section == m_checkColumn)
+        return QString();
+    if (!m_columnNames.isEmpty())
+        return section < m_columnNames.size() ? m_columnNames[section] : QString();
+    return section < fieldCount() ? m_fieldNames[section] : QString();
+}
+
+Qt::ItemFlags ResultSetModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == m_checkColumn && fieldOfColumn(index.column()) >= 0)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+} // namespace r209

@@ -1,0 +1,72 @@
+#include "lookup/SearchPanel.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace r209 {
+
+SearchPanel::SearchPanel(QWidget *parent)
+    : QFrame(parent)
+    , ComboBox1(new QComboBox(this))
+    , ComboBox2(new QComboBox(this))
+    , Word_Search(new QLineEdit(this))
+    , RadioMaiuscula(new QRadioButton(QStringLiteral("&Maiúsculas")))
+    , RadioMinuscula(new QRadioButton(QStringLiteral("Mi&núsculas")))
+    , RadioIdentico(new QRadioButton(QStringLiteral("&Idêntico")))
+{
+    setObjectName(QStringLiteral("Panel1"));
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
+    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
+    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
+
+    ComboBox1->setEditable(false);
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ComboBox2->setEditable(false);
+    ComboBox2->addItems(WordSearch::operators());
+    RadioMaiuscula->setChecked(true);
+
+    auto *caseGroup = new QButtonGroup(this);
+    auto *casePanel = new QFrame(this);
+    casePanel->setObjectName(QStringLiteral("PanelCase"));
+    auto *caseLayout = new QHBoxLayout(casePanel);
+    caseLayout->setContentsMargins(0, 0, 0, 0);
+    for (QRadioButton *radio : {RadioMaiuscula, RadioMinuscula, RadioIdentico}) {
+        caseGroup->addButton(radio);
+        caseLayout->addWidget(radio);
+    }
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(ComboBox1);
+    layout->addWidget(ComboBox2);
+    layout->addWidget(Word_Search, 1);
+    layout->addWidget(casePanel);
+}
+
+CaseOption SearchPanel::caseOption() const
+{
+    if (RadioMaiuscula->isChecked())
+        return CaseOption::Maiusculas;
+    if (RadioMinuscula->isChecked())
+        return CaseOption::Minusculas;
+    return CaseOption::Identico;
+}
+
+SqlComparison SearchPanel::condition() const
+{
+    return WordSearch::condition(ComboBox1->currentText(), caseOption(), ComboBox2->currentText(),
+                                 Word_Search->text());
+}
+
+void SearchPanel::selectEntry(QComboBox *combo, int index)
+{
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+}
+
+} // namespace r209

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "lookup/WordSearch.h"
+
+#include <QFrame>
+
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+
+namespace r209 {
+
+// The search line of the search dialogs (Panel1): the search column, the
+// operator, the word and, at the right end, the letter-case options.
+class SearchPanel : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit SearchPanel(QWidget *parent = nullptr);
+
+    QComboBox *ComboBox1;      // search column, one entry per offered field
+    QComboBox *ComboBox2;      // the nine operators
+    QLineEdit *Word_Search;    // the word, kept from one use to the next
+    QRadioButton *RadioMaiuscula;
+    QRadioButton *RadioMinuscula;
+    QRadioButton *RadioIdentico;
+
+    CaseOption caseOption() const;
+    // The condition line for the current column, operator, case option and word.
+    SqlComparison condition() const;
+
+    // Selects entry `index` of `combo`, or none when it lies outside the list.
+    static void selectEntry(QComboBox *combo, int index);
+};
+
+} // namespace r209

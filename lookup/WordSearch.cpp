@@ -1,0 +1,89 @@
+#include "lookup/WordSearch.h"
+
+namespace r209 {
+
+namespace {
+
+const QString Placeholder = QStringLiteral(":palavra ");
+
+} // namespace
+
+const QStringList &WordSearch::operators()
+{
+    static const QStringList list{
+        QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+        QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
+        QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>"),
+    };
+    return list;
+}
+
+SqlComparison WordSearch::Predicado(const QString &operador, const QString &valor)
+{
+    const QString value = trimmed(valor);
+    const QString like = QStringLiteral("LIKE ") + Placeholder;
+    const QString percent = QStringLiteral("%");
+    // A % or _ typed by the user keeps its pattern meaning, as it would inside
+    // a literal.
+    if (operador == QLatin1String("Contendo"))
+        return {like, percent + value + percent};
+    if (operador == QLatin1String("Iniciado"))
+        return {like, value + percent};
+    if (operador == QLatin1String("Finalizado"))
+        return {like, percent + value};
+    // The server reads an empty text as null, so "= ''" matches nothing.
+    return {operador + QLatin1Char(' ') + Placeholder, value.isEmpty() ? QVariant() : QVariant(value)};
+}
+
+SqlComparison WordSearch::condition(const QString &field, CaseOption option, const QString &operador,
+                                    const QString &word)
+{
+    const SqlComparison comparison = Predicado(operador, caseValue(word, option));
+    return {QStringLiteral("WHERE ") + columnExpression(field, option) + QLatin1Char(' ') + comparison.text,
+            comparison.value};
+}
+
+QString WordSearch::columnExpression(const QString &field, CaseOption option)
+{
+    switch (option) {
+    case CaseOption::Maiusculas:
+        return QStringLiteral("Upper(") + quotedName(field) + QLatin1Char(')');
+    case CaseOption::Minusculas:
+        return QStringLiteral("Lower(") + quotedName(field) + QLatin1Char(')');
+    case CaseOption::Identico:
+        break;
+    }
+    return quotedName(field);
+}
+
+QString WordSearch::caseValue(const QString &word, CaseOption option)
+{
+    QString value = word;
+    for (QChar &c : value) {
+        if (option == CaseOption::Maiusculas && c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+        else if (option == CaseOption::Minusculas && c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() - 'A' + 'a');
+    }
+    return value;
+}
+
+QString WordSearch::quotedName(const QString &name)
+{
+    QString inner = name;
+    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+QString WordSearch::trimmed(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= ' ')
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= ' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+} // namespace r209
