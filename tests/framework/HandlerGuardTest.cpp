@@ -1,0 +1,77 @@
+#include "FrameworkTestSupport.h"
+
+#include "framework/HandlerGuard.h"
+#include "framework/SilentAbort.h"
+#include "session/Error.h"
+
+#include <QMessageBox>
+#include <QTest>
+#include <QWidget>
+
+#include <stdexcept>
+
+using namespace r209;
+using namespace r209::test;
+
+class HandlerGuardTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void errorsBecomeMessageBoxes_data();
+    void errorsBecomeMessageBoxes();
+    void silentAbortShowsNothing();
+    void handlerThatReturnsReportsSuccess();
+};
+
+void HandlerGuardTest::errorsBecomeMessageBoxes_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("library error") << 0 << QStringLiteral("Atenção! Data inicial inválida.");
+    QTest::newRow("standard exception") << 1 << QStringLiteral("out of range");
+    QTest::newRow("anything else") << 2 << QStringLiteral("Erro desconhecido.");
+}
+
+void HandlerGuardTest::errorsBecomeMessageBoxes()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+
+    QWidget parent;
+    MessageBoxCatcher boxes;
+    const bool finished = guarded(&parent, [&] {
+        if (kind == 0)
+            throw Error(message);
+        if (kind == 1)
+            throw std::out_of_range("out of range");
+        throw 42;
+    });
+    QVERIFY(!finished);
+    QCOMPARE(boxes.texts(), QStringList{message});
+    QCOMPARE(boxes.icons(), QList<int>{int(QMessageBox::Critical)});
+}
+
+void HandlerGuardTest::silentAbortShowsNothing()
+{
+    MessageBoxCatcher boxes;
+    bool after = false;
+    const bool finished = guarded(nullptr, [&] {
+        abortSilently();
+        after = true;
+    });
+    QVERIFY(!finished);
+    QVERIFY(!after);
+    QTest::qWait(20);
+    QVERIFY(boxes.texts().isEmpty());
+}
+
+void HandlerGuardTest::handlerThatReturnsReportsSuccess()
+{
+    int calls = 0;
+    QVERIFY(guarded(nullptr, [&] { ++calls; }));
+    QCOMPARE(calls, 1);
+}
+
+QTEST_MAIN(HandlerGuardTest)
+#include "HandlerGuardTest.moc"
