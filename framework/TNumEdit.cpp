@@ -12,6 +12,7 @@
 #include <QStyleOptionFrame>
 
 #include <algorithm>
+#include <utility>
 
 namespace r209 {
 
@@ -166,8 +167,14 @@ bool TNumEdit::event(QEvent *event)
 
 void TNumEdit::focusInEvent(QFocusEvent *event)
 {
+    const bool alreadyIn = m_hasFocus;
+    const bool wasParked = std::exchange(m_parkedByWindowSwitch, false);
     m_hasFocus = true;
-    if (m_returningAfterRangeFailure || !movesInsideWindow(event->reason())) {
+    // Quiet returns: after a failed range check, after another window had
+    // the focus for a while, or a second notice of the same entry (a dialog
+    // announces the focus before its window is activated).
+    if (m_returningAfterRangeFailure || alreadyIn
+        || (wasParked && !movesInsideWindow(event->reason()))) {
         QLineEdit::focusInEvent(event);
         if (m_returningAfterRangeFailure)
             selectAll();
@@ -186,7 +193,13 @@ void TNumEdit::focusOutEvent(QFocusEvent *event)
     const bool hadFocus = m_hasFocus;
     m_hasFocus = false;
     QLineEdit::focusOutEvent(event);
-    if (!hadFocus || !movesInsideWindow(event->reason()) || !isVisible())
+    if (!hadFocus)
+        return;
+    if (!movesInsideWindow(event->reason())) {
+        m_parkedByWindowSwitch = true;
+        return;
+    }
+    if (!isVisible())
         return;
 
     if (!rangeCheckPasses()) {

@@ -109,6 +109,7 @@ private:
     bool m_clickFocused = false;
     bool m_hasFocus = false;
     bool m_returningAfterRangeFailure = false;
+    bool m_parkedByWindowSwitch = false;
 };
 
 } // namespace r209

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "framework/PageImageCache.h"
+
+#include <QAbstractScrollArea>
+
+namespace r209::engine {
+struct LaidOutPage;
+}
+
+namespace r209 {
+
+// One page on a grey surround, scrolled by the scroll bars. The scale is
+// chosen by the owner; the view only converts it to pixels.
+class PageView : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    enum class Fit { WholePage, PageWidth, Percentage };
+
+    explicit PageView(QWidget *parent = nullptr);
+
+    // The page to show (null: none); scrolls to its top.
+    void setPage(const engine::LaidOutPage *page);
+    const engine::LaidOutPage *page() const { return m_page; }
+
+    void setFit(Fit fit, int percentage);
+    // Device pixels per millimetre of paper at the current fit.
+    double pixelsPerMillimetre() const;
+    // The page's size in pixels at the current fit.
+    QSize pagePixelSize() const;
+
+    const PageImageCache &cache() const { return m_cache; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void updateScrollBars();
+
+    const engine::LaidOutPage *m_page = nullptr;
+    Fit m_fit = Fit::PageWidth;
+    int m_percentage = 100;
+    PageImageCache m_cache;
+};
+
+} // namespace r209

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class QListView;
+class QPrintDialog;
+class QPrinter;
+class QScrollBar;
+class QTimer;
+
+namespace r209::engine {
+class Report;
+class ReportRun;
+class RowSource;
+} // namespace r209::engine
+
+namespace r209 {
+
+class PageThumbnailModel;
+class PageView;
+
+// The report's pages on screen: one page at a time with scroll bars, page
+// thumbnails beside it, zoom and paging, printing and PDF output.
+//
+// PrintToDevices() starts a run: the first page is laid out and shown at
+// once, the others are laid out from the event loop while the user reads.
+// Pages are laid out once per run; painting and printing never lay out
+// again. Rendered pages are kept in bounded caches, so paging through a
+// long report does not make the viewer grow.
+class ReportViewer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class ZoomSetting { WholePage, PageWidth, Percentage };
+
+    static constexpr int minimumZoom = 25;
+    static constexpr int maximumZoom = 250;
+    // Dead space around the page, in pixels.
+    static constexpr int pageMargin = 30;
+
+    explicit ReportViewer(QWidget *parent = nullptr);
+    ~ReportViewer() override;
+
+    // Binds the viewer to a report and its rows; both must outlive the
+    // viewer's use of them. Drops the pages of an earlier run.
+    void setReport(engine::Report *report, const engine::RowSource *rows);
+    engine::Report *report() const { return m_report; }
+
+    // Starts producing the report's pages (see the class comment).
+    void PrintToDevices();
+    // True while pages are still being laid out.
+    bool isBusy() const;
+    // Pages laid out so far; the total once not busy.
+    int pageCount() const;
+    // The run that produced the pages, or null before PrintToDevices().
+    engine::ReportRun *run() const { return m_run.get(); }
+
+    void FirstPage();
+    void PriorPage();
+    void NextPage();
+    void LastPage();
+    // Absolute page number from 1; out-of-range numbers go to the nearest page.
+    void GotoPage(int pageNo);
+    // The page shown (1-based), 0 before the first page exists.
+    int AbsolutePageNo() const { return m_pageNo; }
+
+    // A short description of what the viewer is doing.
+    QString Status() const { return m_status; }
+
+    ZoomSetting zoomSetting() const { return m_zoomSetting; }
+    void setZoomSetting(ZoomSetting setting);
+    int ZoomPercentage() const { return m_zoomPercentage; }
+    // Switches to ZoomSetting::Percentage, kept within 25 to 250.
+    void setZoomPercentage(int percentage);
+
+    // Unless busy: the print dialog (page range, current page = the page
+    // shown, printing to a PDF file allowed), then the chosen pages.
+    void Print();
+    // The dialog Print() shows, prepared for `printer`; not executed.
+    std::unique_ptr<QPrintDialog> createPrintDialog(QPrinter &printer) const;
+    // Paints pages from..to (1-based, inclusive) on `printer`; false with
+    // `error` set when the printer cannot be started.
+    bool printPages(QPrinter &printer, int from, int to, QString *error = nullptr);
+    // All pages into one PDF file (laying out what is left first).
+    bool SaveAsPdf(const QString &fileName, QString *error = nullptr);
+
+    // The scroll bars of the page area and the height of its visible part.
+    QScrollBar *verticalScrollBar() const;
+    QScrollBar *horizontalScrollBar() const;
+    int visibleHeight() const;
+
+    QListView *thumbnails() const { return m_thumbnails; }
+    PageView *pageView() const { return m_pageView; }
+
+signals:
+    void pageChange();
+    void statusChange();
+    // Every page is laid out.
+    void layoutFinished();
+
+private:
+    void layoutSomePages();
+    void showPage(int pageNo);
+    void setStatus(const QString &status);
+    void updateStatus();
+
+    engine::Report *m_report = nullptr;
+    const engine::RowSource *m_rows = nullptr;
+    std::unique_ptr<engine::ReportRun> m_run;
+    PageView *m_pageView = nullptr;
+    QListView *m_thumbnails = nullptr;
+    PageThumbnailModel *m_thumbnailModel = nullptr;
+    QTimer *m_layoutTimer = nullptr;
+    ZoomSetting m_zoomSetting = ZoomSetting::PageWidth;
+    int m_zoomPercentage = 100;
+    int m_pageNo = 0;
+    QString m_status;
+};
+
+} // namespace r209

@@ -1,0 +1,467 @@
+#include "framework/TCF_Preview7.h"
+
+#include "framework/Glyphs.h"
+#include "framework/HandlerGuard.h"
+#include "framework/ReportViewer.h"
+#include "framework/TNumEdit.h"
+#include "session/Error.h"
+#include "session/FormatSettings.h"
+
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace r209 {
+
+TCF_Preview7 *CF_Preview7 = nullptr;
+
+namespace {
+
+const QColor navy(0x00, 0x00, 0x80);
+
+struct ZoomItem
+{
+    const char16_t *text;
+    ReportViewer::ZoomSetting setting;
+    int percentage;
+};
+
+constexpr ZoomItem zoomItems[] = {
+    {u"Largura da Página", ReportViewer::ZoomSetting::PageWidth, 0},
+    {u"Página Inteira", ReportViewer::ZoomSetting::WholePage, 0},
+    {u"Tamanho Normal", ReportViewer::ZoomSetting::Percentage, 100},
+    {u"10%", ReportViewer::ZoomSetting::Percentage, 10},
+    {u"25%", ReportViewer::ZoomSetting::Percentage, 25},
+    {u"50%", ReportViewer::ZoomSetting::Percentage, 50},
+    {u"75%", ReportViewer::ZoomSetting::Percentage, 75},
+    {u"100%", ReportViewer::ZoomSetting::Percentage, 100},
+    {u"150%", ReportViewer::ZoomSetting::Percentage, 150},
+};
+
+QFont pixelFont(int pixels, bool bold)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+void paintNavy(QWidget *widget, QPalette::ColorRole role)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, navy);
+    widget->setPalette(palette);
+}
+
+QToolButton *commandButton(QWidget *parent, const QString &name, const QString &caption,
+                           const QString &hint, const QIcon &glyph)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setIcon(glyph);
+    button->setIconSize(QSize(24, 24));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setFixedSize(65, 50);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFont(pixelFont(11, true));
+    paintNavy(button, QPalette::ButtonText);
+    return button;
+}
+
+QToolButton *pageButton(QWidget *parent, const QString &name, const QString &hint, const QIcon &glyph)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setIcon(glyph);
+    button->setIconSize(QSize(18, 18));
+    button->setAutoRaise(true);
+    button->setFixedSize(25, 25);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QFrame *group(QWidget *parent, const QString &name, int width)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    frame->setLineWidth(1);
+    frame->setFixedSize(width, 49);
+    return frame;
+}
+
+QLabel *groupTitle(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignHCenter);
+    paintNavy(label, QPalette::WindowText);
+    return label;
+}
+
+} // namespace
+
+TCF_Preview7::TCF_Preview7(QWidget *parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("CF_Preview7"));
+    setWindowTitle(QStringLiteral("Visualização"));
+    setFont(pixelFont(11, false));
+    resize(941, 658);
+
+    buildToolBar();
+    ppViewer1 = new ReportViewer(this);
+    ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(15);
+    L_Status = new QLabel(QStringLiteral("..."), Panel1);
+    L_Status->setObjectName(QStringLiteral("L_Status"));
+    L_Status->setFont(pixelFont(11, true));
+    auto *statusLayout = new QHBoxLayout(Panel1);
+    statusLayout->setContentsMargins(11, 0, 0, 0);
+    statusLayout->addWidget(L_Status);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ToolBar1);
+    layout->addWidget(ppViewer1, 1);
+    layout->addWidget(Panel1);
+
+    buildMenu();
+    connectHandlers();
+}
+
+TCF_Preview7::~TCF_Preview7()
+{
+    if (CF_Preview7 == this)
+        CF_Preview7 = nullptr;
+}
+
+void TCF_Preview7::buildToolBar()
+{
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setFixedHeight(55);
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setStyleSheet(QStringLiteral(
+        "QToolBar#ToolBar1 { border: none; border-bottom: 1px solid palette(mid); spacing: 0px; }"));
+
+    B_Sair = commandButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                           QStringLiteral("Fechar a janela"), Glyphs::exit());
+    B_Imprime = commandButton(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+                              QStringLiteral("Imprimir o relatório"), Glyphs::print());
+    ToolBar1->addWidget(B_Sair);
+    ToolBar1->addWidget(B_Imprime);
+    auto *divider = new QWidget(ToolBar1);
+    divider->setObjectName(QStringLiteral("ToolButton7"));
+    divider->setFixedSize(8, 50);
+    ToolButton7 = ToolBar1->addWidget(divider);
+
+    // The page box must hold five digits with a separator; it is wider than
+    // the fonts of the original design needed, and its group with it.
+    const QFont pageFont = pixelFont(13, true);
+    const int pageBoxWidth = std::max(34, QFontMetrics(pageFont).horizontalAdvance(QStringLiteral("00.000")) + 10);
+
+    Panel4 = new QFrame(ToolBar1);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setFixedSize(543 + pageBoxWidth - 34, 50);
+    auto *groups = new QHBoxLayout(Panel4);
+    groups->setContentsMargins(0, 0, 0, 0);
+    groups->setSpacing(2);
+
+    Panel2 = group(Panel4, QStringLiteral("Panel2"), 155 + pageBoxWidth - 34);
+    Label2 = groupTitle(Panel2, QStringLiteral("Label2"), QStringLiteral("Paginação"));
+    SpeedButton3 = pageButton(Panel2, QStringLiteral("SpeedButton3"), QStringLiteral("Primeira página"), Glyphs::firstPage());
+    SpeedButton4 = pageButton(Panel2, QStringLiteral("SpeedButton4"), QStringLiteral("Página anterior"), Glyphs::priorPage());
+    NumEdit1 = new TNumEdit(Panel2);
+    NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
+    NumEdit1->setNumberAlignment(Qt::AlignHCenter);
+    NumEdit1->setDecimals(0);
+    NumEdit1->setShowSeparator(true);
+    NumEdit1->setValue(1);
+    NumEdit1->setFont(pageFont);
+    NumEdit1->setFixedSize(pageBoxWidth, 24);
+    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
+    SpeedButton5 = pageButton(Panel2, QStringLiteral("SpeedButton5"), QStringLiteral("Próxima página"), Glyphs::nextPage());
+    SpeedButton6 = pageButton(Panel2, QStringLiteral("SpeedButton6"), QStringLiteral("Última página"), Glyphs::lastPage());
+    auto *paging = new QVBoxLayout(Panel2);
+    paging->setContentsMargins(3, 2, 3, 2);
+    paging->setSpacing(1);
+    paging->addWidget(Label2);
+    auto *pagingRow = new QHBoxLayout;
+    pagingRow->setSpacing(0);
+    for (QWidget *w : std::initializer_list<QWidget *>{SpeedButton3, SpeedButton4, NumEdit1, SpeedButton5, SpeedButton6})
+        pagingRow->addWidget(w);
+    paging->addLayout(pagingRow);
+
+    Panel3 = group(Panel4, QStringLiteral("Panel3"), 138);
+    Label3 = groupTitle(Panel3, QStringLiteral("Label3"), QStringLiteral("Zoom"));
+    AdrockComboBox1 = new QComboBox(Panel3);
+    AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
+    AdrockComboBox1->setEditable(false);
+    AdrockComboBox1->setFixedWidth(124);
+    AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
+    for (const ZoomItem &item : zoomItems)
+        AdrockComboBox1->addItem(QString::fromUtf16(item.text));
+    auto *zoom = new QVBoxLayout(Panel3);
+    zoom->setContentsMargins(3, 2, 3, 2);
+    zoom->setSpacing(1);
+    zoom->addWidget(Label3);
+    zoom->addWidget(AdrockComboBox1, 0, Qt::AlignHCenter);
+
+    groups->addWidget(Panel2);
+    groups->addWidget(Panel3);
+    groups->addStretch(1);
+    ToolBar1->addWidget(Panel4);
+
+    // The page box comes first in tab order, so it takes the focus (and
+    // asks for the pages) when the window opens.
+    setTabOrder(NumEdit1, AdrockComboBox1);
+}
+
+void TCF_Preview7::buildMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Imprime1 = PopupMenu1->addAction(QStringLiteral("Imprime"));
+    Imprime1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    N1 = PopupMenu1->addSeparator();
+    Irparapgina1 = PopupMenu1->addAction(QStringLiteral("Ir para página ..."));
+    Irparapgina1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    Zoom1 = PopupMenu1->addAction(QStringLiteral("Zoom"));
+    Zoom1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    N3 = PopupMenu1->addSeparator();
+    Sair1 = PopupMenu1->addAction(QStringLiteral("Sair"));
+    Sair1->setShortcut(QKeySequence(Qt::Key_Escape));
+    // The window's popup menu: its shortcuts work wherever the focus is.
+    addActions(PopupMenu1->actions());
+}
+
+void TCF_Preview7::connectHandlers()
+{
+    auto bind = [this](auto *sender, auto signal, void (TCF_Preview7::*handler)()) {
+        connect(sender, signal, this, [this, handler] { guarded(this, [&] { (this->*handler)(); }); });
+    };
+    bind(NumEdit1, &TNumEdit::entered, &TCF_Preview7::NumEdit1Enter);
+    bind(NumEdit1, &TNumEdit::exited, &TCF_Preview7::NumEdit1Exit);
+    connect(NumEdit1, &TNumEdit::keyDown, this,
+            [this](QKeyEvent *event) { guarded(this, [&] { NumEdit1KeyDown(event); }); });
+    bind(ppViewer1, &ReportViewer::pageChange, &TCF_Preview7::ppViewer1PageChange);
+    bind(ppViewer1, &ReportViewer::statusChange, &TCF_Preview7::ppViewer1StatusChange);
+    bind(AdrockComboBox1, &QComboBox::activated, &TCF_Preview7::AdrockComboBox1Change);
+    bind(SpeedButton3, &QToolButton::clicked, &TCF_Preview7::SpeedButton3Click);
+    bind(SpeedButton4, &QToolButton::clicked, &TCF_Preview7::SpeedButton4Click);
+    bind(SpeedButton5, &QToolButton::clicked, &TCF_Preview7::SpeedButton5Click);
+    bind(SpeedButton6, &QToolButton::clicked, &TCF_Preview7::SpeedButton6Click);
+    bind(B_Imprime, &QToolButton::clicked, &TCF_Preview7::B_ImprimeClick);
+    bind(B_Sair, &QToolButton::clicked, &TCF_Preview7::B_SairClick);
+    bind(Imprime1, &QAction::triggered, &TCF_Preview7::Imprime1Click);
+    bind(Irparapgina1, &QAction::triggered, &TCF_Preview7::Irparapgina1Click);
+    bind(Zoom1, &QAction::triggered, &TCF_Preview7::Zoom1Click);
+    bind(Sair1, &QAction::triggered, &TCF_Preview7::Sair1Click);
+}
+
+void TCF_Preview7::Execute(engine::Report &Report, const engine::RowSource &Rows)
+{
+    ppViewer1->setReport(&Report, &Rows);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    exec();
+}
+
+void TCF_Preview7::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        guarded(this, [&] { FormShow(); });
+}
+
+void TCF_Preview7::contextMenuEvent(QContextMenuEvent *event)
+{
+    PopupMenu1->popup(event->globalPos());
+}
+
+void TCF_Preview7::FormShow()
+{
+    Executed = false;
+    // The viewer starts at page width, which the first item names.
+    AdrockComboBox1->setCurrentIndex(0);
+    NumEdit1->setFocus(Qt::TabFocusReason);
+}
+
+void TCF_Preview7::NumEdit1Enter()
+{
+    if (Executed)
+        return;
+    Executed = true;
+    ppViewer1->PrintToDevices();
+}
+
+void TCF_Preview7::NumEdit1Exit()
+{
+    const long double value = NumEdit1->value();
+    if (std::floor(value) != value || value > std::numeric_limits<int>::max()
+        || value < std::numeric_limits<int>::min()) {
+        QLocale locale = FormatSettings::locale();
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        throw Error(QStringLiteral("'%1' não é um valor inteiro válido.")
+                        .arg(locale.toString(double(value), 'g', 18)));
+    }
+    ppViewer1->GotoPage(int(value));
+}
+
+void TCF_Preview7::NumEdit1KeyDown(QKeyEvent *event)
+{
+    QScrollBar *vertical = ppViewer1->verticalScrollBar();
+    QScrollBar *horizontal = ppViewer1->horizontalScrollBar();
+    const bool exactlyCtrl = (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    const int before = ppViewer1->AbsolutePageNo();
+
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        NumEdit1Exit();
+        break;
+    case Qt::Key_PageUp:
+        // Scrolling on past the top of a page shows the bottom of the one
+        // before; on the first page it simply stays at the top.
+        if (vertical->value() == 0) {
+            ppViewer1->PriorPage();
+            if (ppViewer1->AbsolutePageNo() != before)
+                vertical->setValue(vertical->maximum());
+        } else {
+            vertical->setValue(vertical->value() - 10 * vertical->singleStep());
+        }
+        break;
+    case Qt::Key_PageDown:
+        if (vertical->value() == vertical->maximum()) {
+            ppViewer1->NextPage();
+            if (ppViewer1->AbsolutePageNo() != before)
+                vertical->setValue(0);
+        } else {
+            vertical->setValue(vertical->value() + 10 * vertical->singleStep());
+        }
+        break;
+    case Qt::Key_End:
+        if (exactlyCtrl)
+            ppViewer1->LastPage();
+        else
+            vertical->setValue(vertical->maximum());
+        break;
+    case Qt::Key_Home:
+        if (exactlyCtrl)
+            ppViewer1->FirstPage();
+        else
+            vertical->setValue(0);
+        break;
+    case Qt::Key_Left:
+        horizontal->setValue(horizontal->value() - horizontal->singleStep());
+        break;
+    case Qt::Key_Up:
+        vertical->setValue(vertical->value() - vertical->singleStep());
+        break;
+    case Qt::Key_Right:
+        horizontal->setValue(horizontal->value() + horizontal->singleStep());
+        break;
+    case Qt::Key_Down:
+        vertical->setValue(vertical->value() + vertical->singleStep());
+        break;
+    default:
+        break;
+    }
+}
+
+void TCF_Preview7::ppViewer1PageChange()
+{
+    NumEdit1->setValue(ppViewer1->AbsolutePageNo());
+}
+
+void TCF_Preview7::ppViewer1StatusChange()
+{
+    L_Status->setText(ppViewer1->Status());
+}
+
+void TCF_Preview7::AdrockComboBox1Change()
+{
+    const QString text = AdrockComboBox1->currentText();
+    for (const ZoomItem &item : zoomItems) {
+        if (text != QString::fromUtf16(item.text))
+            continue;
+        if (item.setting == ReportViewer::ZoomSetting::Percentage)
+            ppViewer1->setZoomPercentage(item.percentage);
+        else
+            ppViewer1->setZoomSetting(item.setting);
+        break;
+    }
+    NumEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TCF_Preview7::SpeedButton3Click()
+{
+    ppViewer1->FirstPage();
+}
+
+void TCF_Preview7::SpeedButton4Click()
+{
+    ppViewer1->PriorPage();
+}
+
+void TCF_Preview7::SpeedButton5Click()
+{
+    ppViewer1->NextPage();
+}
+
+void TCF_Preview7::SpeedButton6Click()
+{
+    ppViewer1->LastPage();
+}
+
+void TCF_Preview7::B_ImprimeClick()
+{
+    ppViewer1->Print();
+}
+
+void TCF_Preview7::B_SairClick()
+{
+    close();
+}
+
+void TCF_Preview7::Imprime1Click()
+{
+    B_Imprime->click();
+}
+
+void TCF_Preview7::Irparapgina1Click()
+{
+    NumEdit1->setFocus(Qt::ShortcutFocusReason);
+}
+
+void TCF_Preview7::Zoom1Click()
+{
+    AdrockComboBox1->setFocus(Qt::ShortcutFocusReason);
+}
+
+void TCF_Preview7::Sair1Click()
+{
+    B_Sair->click();
+}
+
+} // namespace r209
