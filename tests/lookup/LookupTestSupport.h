@@ -1,0 +1,64 @@
+#pragma once
+
+#include "FixtureDatabase.h"
+#include "session/TGlobal_Library.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+// A fresh embedded database holding the table zovek_fin.item_teste, and a
+// data module logged on to it:
+//   codigo  descricao           grupo   ativo
+//   1       Alcatra             Bovino  1
+//   2       Picanha             Bovino  1
+//   3       Cupim               Bovino  0
+//   4       Lombo               Suíno   1
+//   5       Pernil              Suíno   0
+//   6       caça                Outros  1
+//   7       Olho d'água         Bovino  1
+//   8       ALCATRA ESPECIAL    Bovino  1
+//   9       (null)              Outros  0
+class LookupDatabase
+{
+public:
+    LookupDatabase();
+
+    FixtureDatabase fixture;
+    r209::TGlobal_Library library;
+};
+
+// Runs `steps` once `dialog` runs its own modal loop (no message box above
+// it), then cancels the dialog if the steps left it open.
+void whenShown(QDialog &dialog, std::function<void()> steps);
+
+// Answers every message box shown while it lives with OK, keeping the texts.
+class MessageBoxCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    MessageBoxCatcher();
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+};
+
+// Saves a picture of `widget` in the test build folder as `name`.png.
+void savePicture(QWidget &widget, const QString &name);
+
+// The codes (first field named CODIGO) of the rows the result set holds.
+template<typename ResultSet>
+QList<int> codesOf(const ResultSet &resultSet)
+{
+    QList<int> codes;
+    const int field = resultSet.fieldIndex(QStringLiteral("CODIGO"));
+    for (qsizetype row = 0; row < resultSet.recordCount(); ++row)
+        codes.append(resultSet.value(row, field).toInt());
+    return codes;
+}

@@ -1,0 +1,558 @@
+// The multiple-selection search dialog on a real embedded database,
+// offscreen: the outcomes of Open, the active-flag filter and the row
+// colours, the selection buttons, the marks, and repeated openings.
+
+#include "LookupTestSupport.h"
+#include "lookup/GridFilterModel.h"
+#include "lookup/ResultSetModel.h"
+#include "lookup/TF_PesquisaGlobal7Report.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using namespace r209;
+
+namespace {
+
+const QString ItemSql = QStringLiteral(
+    "SELECT CASE WHEN codigo = 1 THEN 1 ELSE 0 END AS SEL, codigo AS CODIGO, descricao AS DESCRICAO,\n"
+    "       grupo AS GRUPO, ativo AS ATIVO\n"
+    "FROM zovek_fin.item_teste ORDER BY codigo");
+const QList<int> ActiveWithDescription{1, 2, 4, 6, 7, 8};
+
+using Dialog = TF_PesquisaGlobal7Report;
+
+struct Controls
+{
+    explicit Controls(Dialog &d)
+        : fields(d.findChild<QComboBox *>("ComboBox1"))
+        , operators(d.findChild<QComboBox *>("ComboBox2"))
+        , word(d.findChild<QLineEdit *>("Word_Search"))
+        , grid(d.findChild<QTableView *>("cxGrid1"))
+        , ativos(d.findChild<QCheckBox *>("chkAtivos"))
+        , inativos(d.findChild<QCheckBox *>("chkInativos"))
+        , pnlAtivo(d.findChild<QWidget *>("pnlAtivo"))
+        , selectionPanel(d.findChild<QWidget *>("pnlMultiplasSelecao"))
+        , ok(d.findChild<QToolButton *>("B_OK"))
+        , cancel(d.findChild<QToolButton *>("B_Cancela"))
+        , selectAll(d.findChild<QToolButton *>("b_SelecionarTodos"))
+        , clearAll(d.findChild<QToolButton *>("b_DesmarcarTodos"))
+        , invert(d.findChild<QToolButton *>("b_InverterSelecao"))
+    {
+    }
+    QComboBox *fields;
+    QComboBox *operators;
+    QLineEdit *word;
+    QTableView *grid;
+    QCheckBox *ativos;
+    QCheckBox *inativos;
+    QWidget *pnlAtivo;
+    QWidget *selectionPanel;
+    QToolButton *ok;
+    QToolButton *cancel;
+    QToolButton *selectAll;
+    QToolButton *clearAll;
+    QToolButton *invert;
+
+    // The view row that shows `code`.
+    int rowOf(int code) const
+    {
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            if (grid->model()->index(row, 1).data(Qt::EditRole).toInt() == code)
+                return row;
+        }
+        return -1;
+    }
+    // Ticks or clears the check box of `code`'s row with the space bar.
+    void toggle(int code) const
+    {
+        grid->setCurrentIndex(grid->model()->index(rowOf(code), Dialog::SelectionColumn));
+        QTest::keyClick(grid, Qt::Key_Space);
+    }
+};
+
+// The codes whose SEL is 1, in the result set's order.
+QList<int> marked(const ResultSetModel &set)
+{
+    QList<int> codes;
+    const int sel = set.fieldIndex("SEL");
+    const int code = set.fieldIndex("CODIGO");
+    for (qsizetype row = 0; row < set.recordCount(); ++row) {
+        if (set.value(row, sel).toInt() == 1)
+            codes.append(set.value(row, code).toInt());
+    }
+    return codes;
+}
+
+void multiple(Dialog &dialog, const QString &sql = ItemSql)
+{
+    dialog.parametrosPesquisa.Sql = sql;
+    dialog.parametrosPesquisa.utilizaMultiplasSelecao = true;
+}
+
+} // namespace
+
+class MultipleSearchTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void okReturnsTheMarkedRowsInResultOrder()
+    {
+        LookupDatabase db;
+        Dialog dialog(&db.library);
+        Controls c(dialog);
+        multiple(dialog);
+        QList<int> shown;
+        QList<bool> columnsShown;
+        QString firstHeader;
+        whenShown(dialog, [&] {
+            shown = codesOf(dialog.resultSet());
+            for (int column = 0; column < Dialog::ColumnCount; ++column)
+                columnsShown.append(!c.grid->isColumnHidden(column));
+            firstHeader = c.grid->model()->headerData(1, Qt::Horizontal).toString();
+            // The grid's own sort by DESCRICAO, descending.
+            c.grid->sortByColumn(2, Qt::DescendingOrder);
+            c.toggle(4);
+            c.toggle(2);
+            c.toggle(7);
+            c.toggle(7); // ticked and cleared again
+            savePicture(dialog, "multiple-selection");
+            c.ok->click();
+        });
+        const std::optional<QStringList> result = dialog.Open();
+        QCOMPARE(shown, ActiveWithDescription);
+        QCOMPARE(columnsShown, QList<bool>({true, true, true, true, false, false, false, false, false, false, false}));
+        QCOMPARE(firstHeader, QString("CODIGO"));
+        QVERIFY(result.has_value());
+        QCOMPARE(*result, QStringList({"1", "2", "4"}));
+        // The parameters are back to their reset values.
+        QVERIFY(dialog.parametrosPesquisa.Sql.isEmpty());
+        QVERIFY(!dialog.parametrosPesquisa.utilizaMultiplasSelecao);
+        QCOMPARE(dialog.parametrosPesquisa.DefaultField.toInt(), 2);
+    }
+
+    void okWithoutMarksAndCancel_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("hasList");
+        QTest::newRow("OK with nothing marked: an empty list") << "ok" << true;
+        QTest::newRow("Cancela: no list") << "cancel" << false;
+        QTest::newRow("Esc: no list") << "esc" << false;
+        QTest::newRow("closing the window: no list") << "close" << false;
+    }
+    void okWithoutMarksAndCancel()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, hasList);
+        LookupDatabase db;
+        Dialog dialog(&db.library);
+        Controls c(dialog);
+        multiple(dialog, "SELECT 0 AS SEL, codigo AS CODIGO, ativo AS ATIVO FROM zovek_fin.item_teste");
+        dialog.parametrosPesquisa.DefaultField = 1;
+        whenShown(dialog, [&] {
+            if (action == "ok")
+                c.ok->click();
+            else if (action == "cancel")
+                c.cancel->click();
+            else if (action == "esc")
+                QTest::keyClick(c.grid, Qt::Key_Escape);
+            else
+                dialog.close();
+        });
+        const std::optional<QStringList> result = dialog.Open();
+        QCOMPARE(result.has_value(), hasList);
+        if (hasList)
+            QVERIFY(result->isEmpty());
+        QVERIFY(dialog.parametrosPesquisa.Sql.isEmpty());
+    }
+
+    void oneRowIsReturnedMarkedOrNot_data()
+    {
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("OK after the list opened on one row") << false;
+        QTest::newRow("Enter in the word box searches and confirms") << true;
+    }
+    void oneRowIsReturnedMarkedOrNot()
+    {
+        QFETCH(bool, byEnter);
+        LookupDatabase db;
+        Dialog dialog(&db.library);
+        Controls c(dialog);
+        multiple(dialog);
+        // A word left from an earlier use filters the first list at once.
+        c.word->setText("pica");
+        bool openOnOneRow = false;
+        whenShown(dialog, [&] {
+            openOnOneRow = dialog.isVisible() && dialog.resultSet().recordCount() == 1;
+            if (byEnter)
+                QTest::keyClick(c.word, Qt::Key_Return);
+            else
+                c.ok->click();
+        });
+        const std::optional<QStringList> result = dialog.Open();
+        QVERIFY(openOnOneRow);
+        QCOMPARE(result, std::optional<QStringList>(QStringList{"2"}));
+    }
+
+    void singlePick_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<int>("downs");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("the current row") << "" << 2 << QStringList{"Lombo"};
+        QTest::newRow("an empty grid: one empty text") << "zzz" << 0 << QStringList{""};
+    }
+    void singlePick()
+    {
+        QFETCH(QString, word);
+        QFETCH(int, downs);
+        QFETCH(QStringList, expected);
+        LookupDatabase db;
+        Dialog dialog(&db.library);
+        Controls c(dialog);
+        dialog.parametrosPesquisa.Sql =
+            "SELECT codigo AS CODIGO, descricao AS DESCRICAO, ativo AS ATIVO FROM zovek_fin.item_teste ORDER BY codigo";
+        dialog.parametrosPesquisa.DefaultField = 2;
+        dialog.ResultField = 1;
+        c.word->setText(word);
+        QList<bool> columnsShown;
+        bool selectionPanelShown = true;
+        whenShown(dialog, [&] {
+            for (int column = 0; column < 4; ++column)
+                columnsShown.append(!c.grid->isColumnHidden(column));
+            selectionPanelShown = c.selectionPanel->isVisible();
+            for (int i = 0; i < downs; ++i)
+                QTest::keyClick(c.grid, Qt::Key_Down);
+            QTest::keyClick(c.grid, Qt::Key_Return);
+        });
+        QCOMPARE(dialog.Open(), std::optional<QStringList>(expected));
+        QCOMPARE(columnsShown, QList<bool>({false, true, true, false}));
+        QVERIFY(!selectionPanelShown);
+        QCOMPARE(dialog.ResultField, 1); // kept for the next call
+    }
+
+    void failuresGiveNoList_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariant>("defaultField");
+        QTest::newRow("a statement the database rejects") << "SELECT nada FROM zovek_fin.item_teste" << QVariant(2);
+        QTest::newRow("more fields than the grid has columns")
+            << "SELECT 0 AS SEL, 1 AS A, 2 AS B, 3 AS C, 4 AS D, 5 AS E, 6 AS F, 7 AS G, 8 AS H, 9 AS I, 10 AS J, "
+               "11 AS K"
+            << QVariant(2);
+        QTest::newRow("a default field that is no number") << ItemSql << QVariant("dois");
+        QTest::newRow("a default field that is null") << ItemSql << QVariant();
+    }
+    void failuresGiveNoList()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariant, defaultField);
+        LookupDatabase db;
+        Dialog dialog(&db.library);
+        multiple(dialog, sql);
+        dialog.parametrosPesquisa.DefaultField = defaultField;
+        MessageBoxCatcher boxes;
+        QCOMPARE(dialog.Open(), std::nullopt);
+        QVERIFY(boxes.texts.isEmpty());
+        QVERIFY(dialog.parametrosPesquisa.Sql.isEmpty());
+        QCOMPARE(dialog.parametrosPesquisa.DefaultField, QVariant(2));
+    }
+
+    void failureWhileFillingGivesTheListSoFar_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("resultField");
+        QTest::newRow("no SEL field, several rows") << "SELECT codigo AS CODIGO, ativo AS ATIVO FROM zovek_fin.item_teste"
+                                                    << 0;
+        QTest::newRow("a result field beyond the statement") << ItemSql << 7;
+    }
+    void failureWhileFillingGivesTheListSoFar()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, resultField);
+        LookupDatabase db;
+        Dialog dialog(&db.library);
+        Controls c(dialog);
+        multiple(dialog, sql);
+        dialog.parametrosPesquisa.DefaultField = 1;
+        dialog.ResultField = resultField;
+        whenShown(dialog, [&] { c.ok->click(); });
+        QCOMPARE(dialog.Open(), std::optional<QStringList>(QStringList()));
+        QVERIFY(dialog.parametrosPesquisa.Sql.isEmpty());
+    }
+
+    void activeFilter_data()
+    {
+        QTest::addColumn<bool>("ativos");
+        QTest::addColumn<bool>("inativos");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<QString>("lastLine");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("active only") << true << false << ActiveWithDescription << " AND ATIVO = 1 " << 0;
+        QTest::newRow("inactive only") << false << true << QList<int>{3, 5} << " AND ATIVO = 0 " << 0;
+        QTest::newRow("both") << true << true << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << "" << 0;
+        QTest::newRow("neither: a message, the list stays") << false << false << ActiveWithDescription
+                                                           << " AND ATIVO = 1 " << 1;
+    }
+    void activeFilter()
+    {
+        QFETCH(bool, ativos);
+        QFETCH(bool, inativos);
+        QFETCH(QList<int>, codes);
+        QFETCH(QString, lastLine);
+        QFETCH(int, messages);
+        LookupDatabase db;
+        Dialog dialog(&db.library);
+        Controls c(dialog);
+        multiple(dialog);
+        MessageBoxCatcher boxes;
+        QList<int> listed;
+        QString queryEnd;
+        bool panelShown = false;
+        QList<RowColours> colours;
+        QList<int> ativoOfRow;
+        QColor selectedPixel;
+        whenShown(dialog, [&] {
+            panelShown = c.pnlAtivo->isVisible();
+            if (c.inativos->isChecked() != inativos)
+                c.inativos->click();
+            if (c.ativos->isChecked() != ativos)
+                c.ativos->click();
+            listed = codesOf(dialog.resultSet());
+            queryEnd = dialog.queryLines().constLast();
+            QAbstractItemModel *model = c.grid->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                colours.append(dialog.cellColours(model->index(row, 2)));
+                ativoOfRow.append(model->index(row, Dialog::ActiveColumn).data(Qt::EditRole).toInt());
+            }
+            const QImage picture = c.grid->viewport()->grab().toImage();
+            const QRect cell = c.grid->visualRect(model->index(c.grid->currentIndex().row(), 3));
+            selectedPixel = picture.pixelColor(cell.right() - 2, cell.bottom() - 2);
+            if (ativos && inativos)
+                savePicture(dialog, "multiple-selection-active-and-inactive");
+        });
+        dialog.Open();
+        QVERIFY(panelShown);
+        QCOMPARE(listed, codes);
+        QCOMPARE(queryEnd, lastLine);
+        QCOMPARE(boxes.texts.size(), messages);
+        if (messages)
+            QCOMPARE(boxes.texts.first(), QString("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+        // The current (selected) row is white on dark blue; inactive rows red.
+        QCOMPARE(selectedPixel, Dialog::SelectedBackground);
+        QCOMPARE(colours.first().font, QColor(Qt::white));
+        QCOMPARE(colours.first().background, Dialog::SelectedBackground);
+        for (int row = 1; row < colours.size(); ++row) {
+            QCOMPARE(colours[row].font, ativoOfRow[row] == 1 ? QColor(Qt::black) : QColor(Qt::red));
+            QVERIFY(colours[row].background != Dialog::SelectedBackground);
+        }
+    }
+
+    void noActiveFlagNoFilterNoRed()
+    {
+        LookupDatabase db;
+        Dialog dialog(&db.library);
+        Controls c(dialog);
+        multiple(dialog, "SELECT 0 AS SEL, codigo AS CODIGO, grupo AS GRUPO FROM zovek_fin.item_teste");
+        dialog.parametrosPesquisa.DefaultField = 2;
+        dialog.parametrosPesquisa.DefaultOperator = 4;
+        c.word->setText("Outros");
+        bool panelShown = true;
+        QStringList lines;
+        QList<QColor> fonts;
+        whenShown(dialog, [&] {
+            panelShown = c.pnlAtivo->isVisible();
+            lines = dialog.queryLines();
+            for (int row = 1; row < c.grid->model()->rowCount(); ++row)
+                fonts.append(dialog.cellColours(c.grid->model()->index(row, 1)).font);
+        });
+        dialog.Open();
+        QVERIFY(!panelShown);
+        QCOMPARE(lines, QStringList({"SELECT T.*  FROM (",
+                                     "SELECT 0 AS SEL, codigo AS CODIGO, grupo AS GRUPO FROM zovek_fin.item_teste",
+                                     ") T ", "/* Clausula WHERE */", "WHERE Upper(\"GRUPO\") = :palavra ",
+                                     "/* Clausula ORDER BY */"}));
+        QCOMPARE(fonts, QList<QColor>({QColor(Qt::black)}));
+    }
+
+    void selectionButtons()
+    {
+        LookupDatabase db;
+        Dialog dialog(&db.library);
+        Controls c(dialog);
+        multiple(dialog);
+        QList<int> all, none, inverted, restored, bovinoOnly;
+        whenShown(dialog, [&] {
+            const QList<int> original = marked(dialog.resultSet());
+            c.selectAll->click();
+            all = marked(dialog.resultSet());
+            c.clearAll->click();
+            none = marked(dialog.resultSet());
+            c.toggle(1);
+            c.toggle(6);
+            c.invert->click();
+            inverted = marked(dialog.resultSet());
+            c.invert->click();
+            restored = marked(dialog.resultSet());
+            c.clearAll->click();
+            // A filter set in the grid's headers: only the rows shown are marked.
+            dialog.gridModel().setColumnFilter(3, "Bovino");
+            c.selectAll->click();
+            bovinoOnly = marked(dialog.resultSet());
+            QVERIFY(original == QList<int>{1});
+        });
+        dialog.Open();
+        QCOMPARE(all, ActiveWithDescription);
+        QCOMPARE(none, QList<int>());
+        QCOMPARE(inverted, QList<int>({2, 4, 7, 8}));
+        QCOMPARE(restored, QList<int>({1, 6}));
+        QCOMPARE(bovinoOnly, QList<int>({1, 2, 7, 8}));
+    }
+
+    void aSearchLosesTheMarks()
+    {
+        LookupDatabase db;
+        Dialog dialog(&db.library);
+        Controls c(dialog);
+        multiple(dialog);
+        QList<int> before, after;
+        whenShown(dialog, [&] {
+            c.selectAll->click();
+            before = marked(dialog.resultSet());
+            QTest::keyClick(c.grid, Qt::Key_F3);
+            after = marked(dialog.resultSet());
+        });
+        dialog.Open();
+        QCOMPARE(before, ActiveWithDescription);
+        QCOMPARE(after, QList<int>({1})); // as the statement delivers them
+    }
+
+    void doubleClickMarksAndConfirms()
+    {
+        LookupDatabase db;
+        Dialog dialog(&db.library);
+        Controls c(dialog);
+        multiple(dialog);
+        whenShown(dialog, [&] {
+            c.toggle(2);
+            const QRect cell = c.grid->visualRect(c.grid->model()->index(c.rowOf(7), 2));
+            QTest::mouseDClick(c.grid->viewport(), Qt::LeftButton, {}, cell.center());
+        });
+        QCOMPARE(dialog.Open(), std::optional<QStringList>(QStringList({"1", "2", "7"})));
+    }
+
+    void secondOpeningWithMoreFields()
+    {
+        LookupDatabase db;
+        Dialog dialog(&db.library);
+        Controls c(dialog);
+        QList<bool> firstShown, secondShown;
+        QStringList headers;
+        const auto shownColumns = [&] {
+            QList<bool> shown;
+            for (int column = 0; column < Dialog::ColumnCount; ++column)
+                shown.append(!c.grid->isColumnHidden(column));
+            return shown;
+        };
+        multiple(dialog, "SELECT 0 AS SEL, codigo AS CODIGO, ativo AS ATIVO FROM zovek_fin.item_teste");
+        dialog.parametrosPesquisa.DefaultField = 1;
+        whenShown(dialog, [&] { firstShown = shownColumns(); });
+        dialog.Open();
+
+        multiple(dialog, "SELECT 0 AS SEL, codigo AS CODIGO, descricao AS DESCRICAO, grupo AS GRUPO,\n"
+                         "codigo * 10 AS DEZ, upper(grupo) AS GRUPO_MAIUSCULO, ativo AS ATIVO\n"
+                         "FROM zovek_fin.item_teste");
+        whenShown(dialog, [&] {
+            secondShown = shownColumns();
+            for (int column = 1; column <= 5; ++column)
+                headers.append(c.grid->model()->headerData(column, Qt::Horizontal).toString());
+            savePicture(dialog, "multiple-selection-more-fields");
+        });
+        dialog.Open();
+        QCOMPARE(firstShown, QList<bool>({true, true, false, false, false, false, false, false, false, false, false}));
+        QCOMPARE(secondShown, QList<bool>({true, true, true, true, true, true, false, false, false, false, false}));
+        QCOMPARE(headers, QStringList({"CODIGO", "DESCRICAO", "GRUPO", "DEZ", "GRUPO_MAIUSCULO"}));
+    }
+
+    void ativoInsideAnotherWord()
+    {
+        LookupDatabase db;
+        Dialog dialog(&db.library);
+        Controls c(dialog);
+        multiple(dialog, "SELECT 0 AS SEL, codigo AS CODIGO, descricao AS DESCRICAO, grupo AS GRUPO_INATIVO\n"
+                         "FROM zovek_fin.item_teste");
+        MessageBoxCatcher boxes;
+        bool panelShown = false;
+        qsizetype firstRows = -1, bothRows = -1, inactiveRows = -1;
+        int messagesAfterShow = 0;
+        QColor font;
+        whenShown(dialog, [&] {
+            panelShown = c.pnlAtivo->isVisible();
+            messagesAfterShow = int(boxes.texts.size());
+            firstRows = dialog.resultSet().recordCount();
+            c.inativos->click(); // both: no flag line, the search works
+            bothRows = dialog.resultSet().recordCount();
+            font = dialog.cellColours(c.grid->model()->index(1, 2)).font;
+            c.ativos->click(); // inactive only: fails again
+            inactiveRows = dialog.resultSet().recordCount();
+        });
+        dialog.Open();
+        QVERIFY(panelShown);
+        QCOMPARE(messagesAfterShow, 1);
+        QCOMPARE(boxes.texts.size(), 2);
+        QVERIFY2(boxes.texts.first().contains("ATIVO"), qPrintable(boxes.texts.first()));
+        QCOMPARE(firstRows, 0);
+        QCOMPARE(bothRows, 8);
+        QCOMPARE(font, QColor(Qt::red)); // no flag to read: every row counts as inactive
+        QCOMPARE(inactiveRows, 0);
+    }
+
+    void defaultFieldCountsOfferedFieldsOnly_data()
+    {
+        QTest::addColumn<QVariant>("defaultField");
+        QTest::addColumn<QVariant>("defaultOperator");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("op");
+        QTest::newRow("reset values") << QVariant() << QVariant() << "DESCRICAO" << "Contendo";
+        QTest::newRow("first offered field") << QVariant(1) << QVariant(1) << "CODIGO" << "Iniciado";
+        QTest::newRow("as text") << QVariant("3") << QVariant("9") << "GRUPO" << "<>";
+        QTest::newRow("beyond the list") << QVariant(4) << QVariant(10) << "" << "";
+    }
+    void defaultFieldCountsOfferedFieldsOnly()
+    {
+        QFETCH(QVariant, defaultField);
+        QFETCH(QVariant, defaultOperator);
+        QFETCH(QString, field);
+        QFETCH(QString, op);
+        LookupDatabase db;
+        Dialog dialog(&db.library);
+        Controls c(dialog);
+        multiple(dialog);
+        if (defaultField.isValid()) {
+            dialog.parametrosPesquisa.DefaultField = defaultField;
+            dialog.parametrosPesquisa.DefaultOperator = defaultOperator;
+        }
+        MessageBoxCatcher boxes;
+        QStringList offered;
+        QString selectedField, selectedOperator;
+        whenShown(dialog, [&] {
+            for (int i = 0; i < c.fields->count(); ++i)
+                offered.append(c.fields->itemText(i));
+            selectedField = c.fields->currentText();
+            selectedOperator = c.operators->currentText();
+        });
+        dialog.Open();
+        QCOMPARE(offered, QStringList({"CODIGO", "DESCRICAO", "GRUPO"}));
+        QCOMPARE(selectedField, field);
+        QCOMPARE(selectedOperator, op);
+    }
+};
+
+QTEST_MAIN(MultipleSearchTest)
+#include "MultipleSearchTest.moc"

@@ -1,0 +1,435 @@
+// The single-selection search dialog on a real embedded database, offscreen:
+// the wrapped statement, the word search with every operator and case
+// option, the title sort, the hidden ROWID, the outcomes and the keys.
+
+#include "LookupTestSupport.h"
+#include "lookup/QueryText.h"
+#include "lookup/ResultSetModel.h"
+#include "lookup/TF_PesquisaGlobal7.h"
+#include "session/Error.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using namespace r209;
+
+namespace {
+
+const QString ItemSql = QStringLiteral(
+    "SELECT codigo AS CODIGO, descricao AS DESCRICAO, grupo AS GRUPO\nFROM zovek_fin.item_teste");
+
+// The dialog's controls, found by their names.
+struct Controls
+{
+    explicit Controls(TF_PesquisaGlobal7 &d)
+        : fields(d.findChild<QComboBox *>("ComboBox1"))
+        , operators(d.findChild<QComboBox *>("ComboBox2"))
+        , word(d.findChild<QLineEdit *>("Word_Search"))
+        , upper(d.findChild<QRadioButton *>("RadioMaiuscula"))
+        , lower(d.findChild<QRadioButton *>("RadioMinuscula"))
+        , identical(d.findChild<QRadioButton *>("RadioIdentico"))
+        , grid(d.findChild<QTableView *>("DBGrid1"))
+        , localiza(d.findChild<QToolButton *>("B_Localiza"))
+        , ok(d.findChild<QToolButton *>("B_OK"))
+        , panel(d.findChild<QWidget *>("Panel1"))
+    {
+    }
+    QComboBox *fields;
+    QComboBox *operators;
+    QLineEdit *word;
+    QRadioButton *upper;
+    QRadioButton *lower;
+    QRadioButton *identical;
+    QTableView *grid;
+    QToolButton *localiza;
+    QToolButton *ok;
+    QWidget *panel;
+};
+
+QRadioButton *caseButton(Controls &c, const QString &option)
+{
+    if (option == "Maiúsculas")
+        return c.upper;
+    if (option == "Minúsculas")
+        return c.lower;
+    return c.identical;
+}
+
+} // namespace
+
+class SingleSearchTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wrapsTheStatementAndListsEveryRow()
+    {
+        LookupDatabase db;
+        TF_PesquisaGlobal7 dialog(&db.library);
+        QStringList lines;
+        QList<int> codes;
+        whenShown(dialog, [&] {
+            lines = dialog.queryLines();
+            codes = codesOf(dialog.resultSet());
+            savePicture(dialog, "single-selection");
+        });
+        QVERIFY(dialog.Open(ItemSql, 1, 2, 3, pgWordSearch, "  CODIGO \t").isNull());
+        QCOMPARE(lines, QStringList({"SELECT * FROM (", ItemSql, ")", "/* Clausula WHERE */",
+                                     "/* Clausula ORDER BY */", "ORDER BY \"CODIGO\""}));
+        QCOMPARE(codes, QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        QCOMPARE(dialog.windowTitle(), QString("Pesquisa "));
+        // Open leaves the result set closed.
+        QVERIFY(!dialog.resultSet().isActive());
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("operador");
+        QTest::addColumn<QString>("caseOption");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<QString>("condition");
+        const QString like = "LIKE :palavra ";
+        QTest::newRow("Iniciado, capitals") << "Iniciado" << "Maiúsculas" << "alc" << QList<int>{1, 8}
+                                            << "WHERE Upper(\"DESCRICAO\") " + like;
+        QTest::newRow("Finalizado, capitals, one row") << "Finalizado" << "Maiúsculas" << "anha" << QList<int>{2}
+                                                       << "WHERE Upper(\"DESCRICAO\") " + like;
+        QTest::newRow("Contendo, capitals") << "Contendo" << "Maiúsculas" << "o" << QList<int>{4, 7}
+                                            << "WHERE Upper(\"DESCRICAO\") " + like;
+        QTest::newRow("Contendo, small letters") << "Contendo" << "Minúsculas" << "CA" << QList<int>{1, 2, 6, 8}
+                                                 << "WHERE Lower(\"DESCRICAO\") " + like;
+        QTest::newRow("Contendo, identical tells case apart")
+            << "Contendo" << "Idêntico" << "alc" << QList<int>{} << "WHERE \"DESCRICAO\" " + like;
+        QTest::newRow("=, identical, blanks trimmed") << "=" << "Idêntico" << "  Cupim " << QList<int>{3}
+                                                      << "WHERE \"DESCRICAO\" = :palavra ";
+        QTest::newRow("<") << "<" << "Idêntico" << "C" << QList<int>{1, 8} << "WHERE \"DESCRICAO\" < :palavra ";
+        QTest::newRow("<=") << "<=" << "Idêntico" << "Cupim" << QList<int>{1, 3, 8}
+                            << "WHERE \"DESCRICAO\" <= :palavra ";
+        QTest::newRow(">") << ">" << "Idêntico" << "Pernil" << QList<int>{2, 6} << "WHERE \"DESCRICAO\" > :palavra ";
+        QTest::newRow(">=") << ">=" << "Idêntico" << "Pernil" << QList<int>{2, 5, 6}
+                            << "WHERE \"DESCRICAO\" >= :palavra ";
+        QTest::newRow("<>") << "<>" << "Idêntico" << "Cupim" << QList<int>{1, 2, 4, 5, 6, 7, 8}
+                            << "WHERE \"DESCRICAO\" <> :palavra ";
+        QTest::newRow("a single quote in the word") << "Contendo" << "Idêntico" << "d'água" << QList<int>{7}
+                                                    << "WHERE \"DESCRICAO\" " + like;
+        QTest::newRow("a quote cannot end the text early")
+            << "=" << "Idêntico" << "x' OR '1'='1" << QList<int>{} << "WHERE \"DESCRICAO\" = :palavra ";
+        QTest::newRow("_ keeps its pattern meaning") << "Iniciado" << "Maiúsculas" << "p_c" << QList<int>{2}
+                                                     << "WHERE Upper(\"DESCRICAO\") " + like;
+        QTest::newRow("empty word: every row with a value")
+            << "Iniciado" << "Maiúsculas" << "" << QList<int>{1, 2, 3, 4, 5, 6, 7, 8}
+            << "WHERE Upper(\"DESCRICAO\") " + like;
+        QTest::newRow("accented small letters stay small under capitals")
+            << "Contendo" << "Maiúsculas" << "caça" << QList<int>{} << "WHERE Upper(\"DESCRICAO\") " + like;
+        QTest::newRow("accented capitals stay capital under small letters")
+            << "Contendo" << "Minúsculas" << "CAÇA" << QList<int>{} << "WHERE Lower(\"DESCRICAO\") " + like;
+        QTest::newRow("accented word, identical") << "Contendo" << "Idêntico" << "caça" << QList<int>{6}
+                                                  << "WHERE \"DESCRICAO\" " + like;
+    }
+    void search()
+    {
+        QFETCH(QString, operador);
+        QFETCH(QString, caseOption);
+        QFETCH(QString, word);
+        QFETCH(QList<int>, codes);
+        QFETCH(QString, condition);
+        LookupDatabase db;
+        TF_PesquisaGlobal7 dialog(&db.library);
+        Controls c(dialog);
+        QList<int> listed;
+        QStringList lines;
+        bool stayedOpen = false;
+        int currentRow = -1;
+        whenShown(dialog, [&] {
+            c.operators->setCurrentText(operador);
+            caseButton(c, caseOption)->setChecked(true);
+            c.word->setText(word);
+            QTest::keyClick(c.grid, Qt::Key_F3);
+            stayedOpen = dialog.isVisible();
+            lines = dialog.queryLines();
+            listed = codesOf(dialog.resultSet());
+            currentRow = c.grid->currentIndex().row();
+        });
+        const QVariant result = dialog.Open(ItemSql, 1, 2, 1, pgWordSearch, "CODIGO");
+        QCOMPARE(listed, codes);
+        QCOMPARE(lines.value(4), condition);
+        QCOMPARE(lines.value(3), QueryText::WhereMarker);
+        QCOMPARE(lines.mid(5), QStringList({QueryText::OrderByMarker, "ORDER BY \"CODIGO\""}));
+        // The word travels as a bound value, never inside the text.
+        if (!word.trimmed().isEmpty())
+            QVERIFY(!lines.join('\n').contains(word.trimmed()));
+        if (codes.size() == 1) {
+            // Exactly one row confirms at once.
+            QVERIFY(!stayedOpen);
+            QCOMPARE(result.toInt(), codes.first());
+        } else {
+            QVERIFY(stayedOpen);
+            QVERIFY(result.isNull());
+            QCOMPARE(currentRow, codes.isEmpty() ? -1 : 0);
+        }
+    }
+
+    void searchAndSortCombine()
+    {
+        LookupDatabase db;
+        TF_PesquisaGlobal7 dialog(&db.library);
+        Controls c(dialog);
+        QList<int> afterSearch, afterSort, afterSecondSort, afterSecondSearch;
+        QStringList lines;
+        const auto clickTitle = [&](int column) {
+            QHeaderView *header = c.grid->horizontalHeader();
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+        };
+        whenShown(dialog, [&] {
+            c.word->setText("bovino");
+            QTest::keyClick(c.grid, Qt::Key_F3);
+            afterSearch = codesOf(dialog.resultSet());
+            clickTitle(1); // DESCRICAO
+            afterSort = codesOf(dialog.resultSet());
+            clickTitle(0); // CODIGO replaces the order
+            afterSecondSort = codesOf(dialog.resultSet());
+            c.word->setText("suíno");
+            c.identical->setChecked(true);
+            QTest::keyClick(c.grid, Qt::Key_F3);
+            afterSecondSearch = codesOf(dialog.resultSet());
+            lines = dialog.queryLines();
+        });
+        // Search on GRUPO (field 3) with "Contendo".
+        dialog.Open(ItemSql, 1, 3, 3, pgWordSearch, QString());
+        QCOMPARE(afterSearch, QList<int>({1, 2, 3, 7, 8}));
+        QCOMPARE(afterSort, QList<int>({8, 1, 3, 7, 2}));
+        QCOMPARE(afterSecondSort, QList<int>({1, 2, 3, 7, 8}));
+        // Capital S: identical finds nothing for "suíno"; the order stays.
+        QCOMPARE(afterSecondSearch, QList<int>());
+        QCOMPARE(lines.mid(3), QStringList({QueryText::WhereMarker, "WHERE \"GRUPO\" LIKE :palavra ",
+                                            QueryText::OrderByMarker, "ORDER BY \"CODIGO\""}));
+    }
+
+    void rowidIsHiddenYetCounted_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("rowid of a table") << "SELECT rowid, descricao AS DESCRICAO, grupo AS GRUPO "
+                                             "FROM zovek_fin.item_teste WHERE codigo = 4";
+        QTest::newRow("row number of a join") << "SELECT row_number() OVER (ORDER BY a.codigo) AS RowId, "
+                                                 "a.descricao AS DESCRICAO, b.grupo AS GRUPO "
+                                                 "FROM zovek_fin.item_teste a JOIN zovek_fin.item_teste b "
+                                                 "ON b.codigo = a.codigo WHERE a.codigo >= 4";
+    }
+    void rowidIsHiddenYetCounted()
+    {
+        QFETCH(QString, sql);
+        LookupDatabase db;
+        TF_PesquisaGlobal7 dialog(&db.library);
+        Controls c(dialog);
+        bool rowidHidden = false, descricaoShown = false;
+        QStringList offered;
+        QString preselected;
+        whenShown(dialog, [&] {
+            rowidHidden = c.grid->isColumnHidden(0);
+            descricaoShown = !c.grid->isColumnHidden(1);
+            for (int i = 0; i < c.fields->count(); ++i)
+                offered.append(c.fields->itemText(i));
+            preselected = c.fields->currentText();
+            // A sort keeps the column hidden.
+            c.grid->horizontalHeader()->sectionClicked(1);
+            rowidHidden = rowidHidden && c.grid->isColumnHidden(0);
+            QTest::keyClick(c.grid, Qt::Key_Return);
+        });
+        // ResultField 1 and DefaultField 3 count the ROWID field.
+        const QVariant result = dialog.Open(sql, 1, 3, 1, pgWordSearch, QString());
+        QVERIFY(rowidHidden);
+        QVERIFY(descricaoShown);
+        QCOMPARE(offered, QStringList({"DESCRICAO", "GRUPO"}));
+        QCOMPARE(preselected, QString("GRUPO"));
+        QVERIFY(result.toInt() >= 1);
+    }
+
+    void defaultsOutsideTheListsLeaveNoSelection()
+    {
+        LookupDatabase db;
+        TF_PesquisaGlobal7 dialog(&db.library);
+        Controls c(dialog);
+        int field = 0, op = 0;
+        bool stayedOpen = false;
+        QList<int> listed{-1};
+        MessageBoxCatcher boxes;
+        whenShown(dialog, [&] {
+            field = c.fields->currentIndex();
+            op = c.operators->currentIndex();
+            QTest::keyClick(c.grid, Qt::Key_F3);
+            stayedOpen = dialog.isVisible();
+            listed = codesOf(dialog.resultSet());
+            QTest::keyClick(c.grid, Qt::Key_Return); // OK with no result set open
+        });
+        const QVariant result = dialog.Open("SELECT rowid, codigo AS CODIGO FROM zovek_fin.item_teste", 1, 1, 12,
+                                            pgWordSearch, QString());
+        QCOMPARE(field, -1); // the ROWID field
+        QCOMPARE(op, -1);
+        // The search fails with the database's message and the dialog stays.
+        QVERIFY(stayedOpen);
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY(listed.isEmpty());
+        QVERIFY(result.isNull());
+    }
+
+    void rejectedStatementFailsBeforeShowing()
+    {
+        LookupDatabase db;
+        TF_PesquisaGlobal7 dialog(&db.library);
+        QVERIFY_THROWS_EXCEPTION(Error, dialog.Open("SELECT nada FROM zovek_fin.item_teste", 1, 1, 1, pgWordSearch, {}));
+        QVERIFY(!dialog.isVisible());
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QVariant>("result");
+        QTest::addColumn<bool>("stayedOpen");
+        QTest::addColumn<QString>("focus");
+        // Three rows for "o" over DESCRICAO with "Contendo": a search stays open.
+        QTest::newRow("Enter in the grid confirms") << "DBGrid1" << int(Qt::Key_Return) << 0 << "o"
+                                                    << QVariant(1) << false << "";
+        QTest::newRow("keypad Enter in a list confirms") << "ComboBox2" << int(Qt::Key_Enter) << int(Qt::KeypadModifier)
+                                                         << "o" << QVariant(1) << false << "";
+        QTest::newRow("Esc cancels") << "Word_Search" << int(Qt::Key_Escape) << 0 << "o" << QVariant() << false << "";
+        QTest::newRow("Enter in the word box searches, several rows keep the focus")
+            << "Word_Search" << int(Qt::Key_Return) << 0 << "lo" << QVariant() << true << "Word_Search";
+        QTest::newRow("Enter in the word box, no row: focus to the grid")
+            << "Word_Search" << int(Qt::Key_Return) << 0 << "zzz" << QVariant() << true << "DBGrid1";
+        QTest::newRow("Enter in the word box, one row confirms")
+            << "Word_Search" << int(Qt::Key_Return) << 0 << "pica" << QVariant(2) << false << "";
+        QTest::newRow("Shift+Enter in the word box searches without moving the focus")
+            << "Word_Search" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "zzz" << QVariant() << true
+            << "Word_Search";
+        QTest::newRow("F3 in a radio button searches") << "RadioIdentico" << int(Qt::Key_F3) << 0 << "Cupim"
+                                                       << QVariant(3) << false << "";
+    }
+    void keys()
+    {
+        QFETCH(QString, target);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, word);
+        QFETCH(QVariant, result);
+        QFETCH(bool, stayedOpen);
+        QFETCH(QString, focus);
+        LookupDatabase db;
+        TF_PesquisaGlobal7 dialog(&db.library);
+        Controls c(dialog);
+        bool open = false;
+        QString focused;
+        whenShown(dialog, [&] {
+            c.word->setText(word);
+            QTest::keyClick(dialog.findChild<QWidget *>(target), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            open = dialog.isVisible();
+            focused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
+        });
+        const QVariant value = dialog.Open(ItemSql, 1, 2, 3, pgWordSearch, "CODIGO");
+        QCOMPARE(value.isNull(), result.isNull());
+        QCOMPARE(value.toInt(), result.toInt());
+        QCOMPARE(open, stayedOpen);
+        if (!focus.isEmpty())
+            QCOMPARE(focused, focus);
+    }
+
+    void singleStyleOffersNoSearch()
+    {
+        LookupDatabase db;
+        TF_PesquisaGlobal7 dialog(&db.library);
+        Controls c(dialog);
+        bool panelShown = true, localizaShown = true, stayedOpen = false;
+        QString focused;
+        QList<int> sorted;
+        whenShown(dialog, [&] {
+            panelShown = c.panel->isVisible();
+            localizaShown = c.localiza->isVisible();
+            focused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
+            c.word->setText("Cupim");
+            QTest::keyClick(c.grid, Qt::Key_F3); // Pesquisar1 is disabled: nothing
+            stayedOpen = dialog.isVisible();
+            c.grid->horizontalHeader()->sectionClicked(1);
+            sorted = codesOf(dialog.resultSet());
+            c.grid->setCurrentIndex(c.grid->model()->index(2, 0));
+            QTest::mouseDClick(c.grid->viewport(), Qt::LeftButton, {},
+                               c.grid->visualRect(c.grid->model()->index(2, 1)).center());
+        });
+        const QVariant value = dialog.Open(ItemSql, 2, 1, 1, pgSingle, QString());
+        QVERIFY(!panelShown);
+        QVERIFY(!localizaShown);
+        QCOMPARE(focused, QString("DBGrid1"));
+        QVERIFY(stayedOpen);
+        QCOMPARE(sorted, QList<int>({9, 8, 1, 3, 4, 7, 5, 2, 6}));
+        // The double click confirms the third row of the sorted list.
+        QCOMPARE(value.toString(), QString("Alcatra"));
+    }
+
+    void nothingIsResetBetweenCallsButWhatOpenSets()
+    {
+        LookupDatabase db;
+        TF_PesquisaGlobal7 dialog(&db.library);
+        Controls c(dialog);
+        QVERIFY(!c.localiza->isEnabled());
+        QVERIFY(c.upper->isChecked());
+        whenShown(dialog, [&] {
+            c.word->setText("zzz");
+            c.lower->setChecked(true);
+            c.fields->setCurrentIndex(2);
+            QTest::keyClick(c.grid, Qt::Key_F3);
+        });
+        dialog.Open(ItemSql, 1, 2, 3, pgWordSearch, QString());
+
+        QString word, selected, field, op;
+        bool lowerKept = false, localizaEnabled = false;
+        QStringList lines;
+        QList<int> listed;
+        whenShown(dialog, [&] {
+            word = c.word->text();
+            selected = c.word->selectedText();
+            lowerKept = c.lower->isChecked();
+            localizaEnabled = c.localiza->isEnabled();
+            field = c.fields->currentText();
+            op = c.operators->currentText();
+            lines = dialog.queryLines();
+            listed = codesOf(dialog.resultSet());
+            savePicture(dialog, "single-selection-reopened");
+        });
+        dialog.Open(ItemSql, 1, 1, 4, pgWordSearch, QString());
+        QCOMPARE(word, QString("zzz"));
+        QCOMPARE(selected, QString("zzz")); // typing replaces it
+        QVERIFY(lowerKept);
+        QVERIFY(localizaEnabled);
+        // What Open sets: the field, the operator, the query text and the list.
+        QCOMPARE(field, QString("CODIGO"));
+        QCOMPARE(op, QString("="));
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(listed.size(), 9);
+    }
+
+    void localizaFollowsTheWord()
+    {
+        LookupDatabase db;
+        TF_PesquisaGlobal7 dialog(&db.library);
+        Controls c(dialog);
+        QTest::keyClicks(c.word, "ab");
+        QVERIFY(c.localiza->isEnabled());
+        c.word->clear();
+        QVERIFY(!c.localiza->isEnabled());
+        // Typing never searches by itself.
+        QTest::sendKeyEvent(QTest::Click, c.word, Qt::Key_unknown, QString("ç"), Qt::NoModifier);
+        QCOMPARE(c.word->text(), QString("ç"));
+        QVERIFY(!dialog.resultSet().isActive());
+    }
+};
+
+QTEST_MAIN(SingleSearchTest)
+#include "SingleSearchTest.moc"
