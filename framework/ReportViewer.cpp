@@ -110,11 +110,12 @@ void ReportViewer::PrintToDevices()
 
     setStatus(tr("Gerando página %1 ...").arg(1));
     m_run->layoutNextPage();
+    const bool more = !m_run->isFinished();
+    if (more)
+        m_layoutTimer->start();
     m_thumbnailModel->setRun(m_run.get());
     showPage(1);
-    if (!m_run->isFinished())
-        m_layoutTimer->start();
-    else
+    if (!more)
         emit layoutFinished();
     updateStatus();
 }

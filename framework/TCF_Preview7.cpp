@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -218,10 +219,14 @@ void TCF_Preview7::buildToolBar()
     AdrockComboBox1 = new QComboBox(Panel3);
     AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
     AdrockComboBox1->setEditable(false);
-    AdrockComboBox1->setFixedWidth(124);
     AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
     for (const ZoomItem &item : zoomItems)
         AdrockComboBox1->addItem(QString::fromUtf16(item.text));
+    // Wide enough for its longest item in the fonts at hand.
+    const int zoomWidth = std::max(124, AdrockComboBox1->sizeHint().width());
+    AdrockComboBox1->setFixedWidth(zoomWidth);
+    Panel3->setFixedWidth(138 + zoomWidth - 124);
+    Panel4->setFixedWidth(Panel4->width() + zoomWidth - 124);
     auto *zoom = new QVBoxLayout(Panel3);
     zoom->setContentsMargins(3, 2, 3, 2);
     zoom->setSpacing(1);
