@@ -5,7 +5,9 @@
 namespace r209::engine {
 
 // One field of the current row on one line, in a display format
-// (see DisplayFormat). A text wider than the box is cut at the box's edge.
+// (see DisplayFormat). Text values wider than the box are cut at the box's
+// edge; numbers and dates print whole, running past the box on the side
+// away from their alignment.
 class DataTextElement : public TextElement
 {
 public:

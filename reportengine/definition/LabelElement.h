@@ -4,7 +4,9 @@
 
 namespace r209::engine {
 
-// A fixed caption; handlers may replace it before the report runs.
+// A fixed caption; handlers may replace it before the report runs. A caption
+// wider than its box prints whole, running past the box on the side away
+// from its alignment.
 class LabelElement : public TextElement
 {
 public:

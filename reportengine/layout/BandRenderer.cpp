@@ -72,12 +72,15 @@ void BandRenderer::renderElement(const Element &element, const BandContext &cont
     switch (element.kind()) {
     case Element::Kind::Label: {
         const auto &label = static_cast<const LabelElement &>(element);
-        addLine(label, label.caption(), content);
+        addLine(label, label.caption(), content, Overflow::PrintWhole);
         break;
     }
     case Element::Kind::DataText: {
         const auto &data = static_cast<const DataTextElement &>(element);
-        addLine(data, DisplayFormat::format(fieldValue(data.field(), context.row), data.displayFormat(), m_locale), content);
+        const QVariant value = fieldValue(data.field(), context.row);
+        // Cutting a number or a date would print a different value.
+        const Overflow overflow = value.typeId() == QMetaType::QString ? Overflow::Cut : Overflow::PrintWhole;
+        addLine(data, DisplayFormat::format(value, data.displayFormat(), m_locale), content, overflow);
         break;
     }
     case Element::Kind::RichDataText: {
@@ -92,15 +95,15 @@ void BandRenderer::renderElement(const Element &element, const BandContext &cont
     case Element::Kind::Sum: {
         const auto &sum = static_cast<const SumElement &>(element);
         const double total = context.sums ? context.sums->value(&sum) : 0.0;
-        addLine(sum, DisplayFormat::formatNumber(total, sum.displayFormat(), m_locale), content);
+        addLine(sum, DisplayFormat::formatNumber(total, sum.displayFormat(), m_locale), content, Overflow::PrintWhole);
         break;
     }
     case Element::Kind::SystemVariable: {
         const auto &variable = static_cast<const SystemVariableElement &>(element);
         if (variable.variable() == SystemVariableElement::Variable::PageNumber)
-            addLine(variable, QString::number(context.pageNumber), content);
+            addLine(variable, QString::number(context.pageNumber), content, Overflow::PrintWhole);
         else
-            addLine(variable, m_printDateTime, content);
+            addLine(variable, m_printDateTime, content, Overflow::PrintWhole);
         break;
     }
     case Element::Kind::Image:
@@ -115,7 +118,7 @@ void BandRenderer::renderElement(const Element &element, const BandContext &cont
     }
 }
 
-void BandRenderer::addLine(const TextElement &element, const QString &text, BandContent &content)
+void BandRenderer::addLine(const TextElement &element, const QString &text, BandContent &content, Overflow overflow)
 {
     if (text.isEmpty())
         return;
@@ -124,7 +127,7 @@ void BandRenderer::addLine(const TextElement &element, const QString &text, Band
     const QRectF &box = element.box();
     QString shown = text;
     double width = measurer.width(style, text);
-    if (width > box.width() + WidthTolerance) {
+    if (overflow == Overflow::Cut && width > box.width() + WidthTolerance) {
         shown = measurer.cut(style, text, box.width() + WidthTolerance);
         width = measurer.width(style, shown);
     }

@@ -42,8 +42,11 @@ public:
     double height(const Band &band, qsizetype row);
 
 private:
+    // What happens to a line of text wider than its box.
+    enum class Overflow { Cut, PrintWhole };
+
     void renderElement(const Element &element, const BandContext &context, BandContent &content);
-    void addLine(const TextElement &element, const QString &text, BandContent &content);
+    void addLine(const TextElement &element, const QString &text, BandContent &content, Overflow overflow);
     double addRunningText(const RichDataTextElement &element, const QString &text, BandContent &content);
     void addImage(const ImageElement &element, BandContent &content);
     void addRule(const LineElement &element, BandContent &content);
