@@ -441,8 +441,9 @@ private slots:
         multiple(dialog);
         whenShown(dialog, [&] {
             c.toggle(2);
-            const QRect cell = c.grid->visualRect(c.grid->model()->index(c.rowOf(7), 2));
-            QTest::mouseDClick(c.grid->viewport(), Qt::LeftButton, {}, cell.center());
+            const QPoint cell = c.grid->visualRect(c.grid->model()->index(c.rowOf(7), 2)).center();
+            QTest::mouseClick(c.grid->viewport(), Qt::LeftButton, {}, cell);
+            QTest::mouseDClick(c.grid->viewport(), Qt::LeftButton, {}, cell);
         });
         QCOMPARE(dialog.Open(), std::optional<QStringList>(QStringList({"1", "2", "7"})));
     }
