@@ -1,5 +1,6 @@
 #include "framework/TCF_Preview7.h"
 
+#include "framework/GlyphButton.h"
 #include "framework/Glyphs.h"
 #include "framework/HandlerGuard.h"
 #include "framework/ReportViewer.h"
@@ -67,16 +68,8 @@ void paintNavy(QWidget *widget, QPalette::ColorRole role)
 QToolButton *commandButton(QWidget *parent, const QString &name, const QString &caption,
                            const QString &hint, const QIcon &glyph)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setIcon(glyph);
-    button->setIconSize(QSize(24, 24));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setAutoRaise(true);
+    auto *button = new GlyphButton(name, caption, hint, glyph, QSize(24, 24), parent);
     button->setFixedSize(65, 50);
-    button->setFocusPolicy(Qt::NoFocus);
     button->setFont(pixelFont(11, true));
     paintNavy(button, QPalette::ButtonText);
     return button;

@@ -1,5 +1,6 @@
 #include "framework/TCF_Print_Form7.h"
 
+#include "framework/GlyphButton.h"
 #include "framework/Glyphs.h"
 #include "framework/HandlerGuard.h"
 #include "framework/SilentAbort.h"
@@ -88,17 +89,8 @@ TCF_Print_Form7::~TCF_Print_Form7() = default;
 QToolButton *TCF_Print_Form7::addCommandButton(const QString &name, const QString &caption,
                                                const QString &hint, const QIcon &glyph)
 {
-    auto *button = new QToolButton(ToolBar1);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setStatusTip(hint);
-    button->setIcon(glyph);
-    button->setIconSize(QSize(16, 16));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setAutoRaise(true);
+    auto *button = new GlyphButton(name, caption, hint, glyph, QSize(12, 12), ToolBar1);
     button->setFixedSize(65, 26);
-    button->setFocusPolicy(Qt::NoFocus);
     QFont captionFont = font();
     captionFont.setBold(true);
     button->setFont(captionFont);

@@ -12,7 +12,9 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
+#include <QLayout>
 #include <QVBoxLayout>
 
 using namespace r209;
