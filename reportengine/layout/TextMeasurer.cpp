@@ -15,6 +15,7 @@ QFont measuringFont(const TextStyle &style)
 {
     QFont font(style.family);
     font.setPixelSize(qRound(style.pointSize * PixelsPerPoint));
+    font.setKerning(false);
     font.setBold(style.bold);
     font.setItalic(style.italic);
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -30,12 +31,34 @@ void TextMeasurer::setStyle(int index, const TextStyle &style)
     const QFont font = measuringFont(style);
     m_metrics[index].metrics = std::make_unique<QFontMetricsF>(font);
     m_metrics[index].mmPerPixel = MillimetresPerPoint * style.pointSize / font.pixelSize();
+    m_metrics[index].latin1.fill(-1.0f);
+    m_metrics[index].others.clear();
+}
+
+float TextMeasurer::advance(Metrics &m, char16_t c) const
+{
+    if (c < 256) {
+        float &cached = m.latin1[c];
+        if (cached < 0)
+            cached = float(m.metrics->horizontalAdvance(QChar(c)) * m.mmPerPixel);
+        return cached;
+    }
+    auto found = m.others.constFind(c);
+    if (found == m.others.constEnd())
+        found = m.others.insert(c, float(m.metrics->horizontalAdvance(QChar(c)) * m.mmPerPixel));
+    return *found;
 }
 
 double TextMeasurer::width(int style, const QString &text) const
 {
-    const Metrics &m = m_metrics[style];
-    return m.metrics->horizontalAdvance(text) * m.mmPerPixel;
+    Metrics &m = m_metrics[style];
+    double total = 0;
+    for (const QChar c : text) {
+        if (c.isSurrogate()) // outside the basic plane: let the font engine measure it whole
+            return m.metrics->horizontalAdvance(text) * m.mmPerPixel;
+        total += advance(m, c.unicode());
+    }
+    return total;
 }
 
 double TextMeasurer::ascent(int style) const

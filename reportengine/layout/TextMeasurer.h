@@ -3,9 +3,11 @@
 #include "reportengine/definition/TextStyle.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -13,7 +15,10 @@ namespace r209::engine {
 
 // Text metrics in millimetres for the styles of one run. Fonts are measured
 // at a large pixel size and scaled down, so results do not depend on the
-// screen's resolution or on hinting; painting uses the same font outlines.
+// screen's resolution or on hinting. A text's width is the sum of its
+// characters' advances (no kerning, as painting draws it): advances are
+// looked up once per character and style, which keeps measuring tens of
+// thousands of cells cheap.
 class TextMeasurer
 {
 public:
@@ -38,10 +43,13 @@ private:
     {
         std::unique_ptr<QFontMetricsF> metrics;
         double mmPerPixel = 0;
+        std::array<float, 256> latin1{};         // millimetres; < 0 until measured
+        QHash<char16_t, float> others;
     };
+    float advance(Metrics &m, char16_t c) const;
     void wrapParagraph(int style, QStringView paragraph, double width, QStringList &lines) const;
 
-    std::vector<Metrics> m_metrics;
+    mutable std::vector<Metrics> m_metrics;
 };
 
 } // namespace r209::engine

@@ -23,6 +23,7 @@ QFont deviceFont(const TextStyle &style, double pixelsPerMm, double deviceDpi)
     font.setBold(style.bold);
     font.setItalic(style.italic);
     font.setHintingPreference(QFont::PreferVerticalHinting);
+    font.setKerning(false); // as measured by the layout
     return font;
 }
 
