@@ -1,10 +1,12 @@
 #include "session/ServerRoutines.h"
 
+#include "session/DateTimeValue.h"
 #include "session/PasswordHash.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
+#include <cmath>
 #include <functional>
 #include <sqlite3.h>
 
@@ -155,6 +157,40 @@ void toNumber(sqlite3_context *context, int, sqlite3_value **argv)
     resultNumber(context, text.trimmed().toDouble());
 }
 
+bool isNumberModel(const QString &model)
+{
+    static const QRegularExpression places(QStringLiteral("^[09]+$"));
+    return places.match(model).hasMatch();
+}
+
+void toCharRoutine(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QString model = textArg(argv[1]);
+    QString error;
+    QString text;
+    if (!isNumberModel(model)) {
+        text = ServerRoutines::toChar(textArg(argv[0]), model, &error);
+    } else if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER || sqlite3_value_type(argv[0]) == SQLITE_FLOAT) {
+        text = ServerRoutines::toChar(sqlite3_value_double(argv[0]), model, &error);
+    } else {
+        // Text given to a number model is converted first, as to_number would.
+        bool ok = false;
+        const double number = textArg(argv[0]).trimmed().toDouble(&ok);
+        if (!ok)
+            error = QStringLiteral("ORA-01722: número inválido: '%1'").arg(textArg(argv[0]));
+        else
+            text = ServerRoutines::toChar(number, model, &error);
+    }
+    if (!error.isEmpty())
+        resultError(context, error);
+    else
+        resultText(context, text);
+}
+
 void formataCnpj(sqlite3_context *context, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
@@ -244,6 +280,83 @@ QString ServerRoutines::formatRegistration(const QString &number, const QString 
     return applyMask(number, mask);
 }
 
+QString ServerRoutines::toChar(double number, const QString &model, QString *error)
+{
+    if (!isNumberModel(model)) {
+        *error = QStringLiteral("ORA-01481: modelo de formato de número inválido: '%1'").arg(model);
+        return {};
+    }
+    const qsizetype places = model.size();
+    const QString overflow(places + 1, QLatin1Char('#'));
+    if (!std::isfinite(number))
+        return overflow;
+    const double magnitude = std::round(std::fabs(number)); // half away from zero
+    const QString digits = QString::number(magnitude, 'f', 0);
+    if (digits.size() > places)
+        return overflow;
+    // Places left of the digits show zeros from the model's first '0' on, blanks before it.
+    const qsizetype firstZero = model.indexOf(QLatin1Char('0'));
+    QString body;
+    for (qsizetype i = 0; i < places - digits.size(); ++i)
+        body.append(firstZero >= 0 && i >= firstZero ? QLatin1Char('0') : QLatin1Char(' '));
+    body.append(digits);
+    // One sign position in front: a blank, or '-' right before the first shown character.
+    if (number < 0 && magnitude > 0) {
+        qsizetype shown = 0;
+        while (body.at(shown) == QLatin1Char(' '))
+            ++shown;
+        return body.left(shown) + QLatin1Char('-') + body.mid(shown);
+    }
+    return QLatin1Char(' ') + body;
+}
+
+QString ServerRoutines::toChar(const QString &dateText, const QString &model, QString *error)
+{
+    const QDateTime stamp = DateTimeValue::fromDatabaseText(dateText);
+    if (!stamp.isValid()) {
+        *error = QStringLiteral("ORA-01861: o literal não corresponde à string de formato: '%1'").arg(dateText);
+        return {};
+    }
+    struct Element
+    {
+        QString name;
+        QString (*format)(const QDateTime &);
+    };
+    // Longest names first, so that YYYY is not read as YY YY.
+    static const Element elements[] = {
+        {QStringLiteral("YYYY"), [](const QDateTime &d) { return d.toString(QStringLiteral("yyyy")); }},
+        {QStringLiteral("HH24"), [](const QDateTime &d) { return d.toString(QStringLiteral("HH")); }},
+        {QStringLiteral("YY"), [](const QDateTime &d) { return d.toString(QStringLiteral("yy")); }},
+        {QStringLiteral("MM"), [](const QDateTime &d) { return d.toString(QStringLiteral("MM")); }},
+        {QStringLiteral("DD"), [](const QDateTime &d) { return d.toString(QStringLiteral("dd")); }},
+        {QStringLiteral("MI"), [](const QDateTime &d) { return d.toString(QStringLiteral("mm")); }},
+        {QStringLiteral("SS"), [](const QDateTime &d) { return d.toString(QStringLiteral("ss")); }},
+    };
+    static const QString punctuation = QStringLiteral(" -/:.,;");
+    QString out;
+    qsizetype i = 0;
+    while (i < model.size()) {
+        if (punctuation.contains(model[i])) {
+            out.append(model[i++]);
+            continue;
+        }
+        const Element *match = nullptr;
+        for (const Element &element : elements) {
+            if (QStringView(model).mid(i, element.name.size()).compare(element.name, Qt::CaseInsensitive) == 0) {
+                match = &element;
+                break;
+            }
+        }
+        if (!match) {
+            *error = QStringLiteral("ORA-01821: formato de data não reconhecido: '%1'").arg(model);
+            return {};
+        }
+        out.append(match->format(stamp));
+        i += match->name.size();
+    }
+    return out;
+}
+
 void ServerRoutines::install(sqlite3 *db, std::shared_ptr<EmbeddedSessionState> state)
 {
     struct Routine
@@ -264,6 +377,7 @@ void ServerRoutines::install(sqlite3 *db, std::shared_ptr<EmbeddedSessionState> 
         {"user", 0, user, false},
         {"sysdate", 0, sysdate, false},
         {"to_number", 1, toNumber, true},
+        {"to_char", 2, toCharRoutine, true},
     };
     for (const Routine &r : routines) {
         const int flags = SQLITE_UTF8 | (r.deterministic ? SQLITE_DETERMINISTIC : 0);

@@ -30,6 +30,7 @@ struct EmbeddedSessionState
 //   user()                              the logged-on user, upper case
 //   sysdate()                           local clock plus zovek.relogio's offset, 'YYYY-MM-DD HH:MM:SS'
 //   to_number(text)                     fails naming the value when it is no number
+//   to_char(value, model)               see toChar
 // Until the role is enabled the data schemas (zovek_*) cannot be read.
 class ServerRoutines
 {
@@ -38,6 +39,15 @@ public:
 
     static QString formatCnpj(const QString &value);
     static QString formatRegistration(const QString &number, const QString &personType, const QString &state);
+
+    // Oracle's to_char for the models the statements use: a number model of
+    // '0' and '9' digit places ("0000", "09") with its sign position, rounded
+    // half away from zero, and number signs ('#', one more than the places)
+    // when the value does not fit; or a date model of DD, MM, YY, YYYY, HH24,
+    // MI and SS with punctuation between, applied to database date-time text.
+    // Sets `error` and returns a null string for anything else.
+    static QString toChar(double number, const QString &model, QString *error);
+    static QString toChar(const QString &dateText, const QString &model, QString *error);
 };
 
 } // namespace r209

@@ -1,6 +1,12 @@
 #include "reports/r209/R209Query.h"
 
+#include "session/DatabaseConnection.h"
+#include "session/DateTimeValue.h"
 #include "session/Error.h"
+
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace r209 {
 
@@ -18,9 +24,49 @@ const QStringList &R209Query::columnNames()
     return names;
 }
 
-MemoryDataSet R209Query::open(DatabaseConnection &, const R209Parameters &)
+namespace {
+
+// The types the report pipeline declares for the columns, by position;
+// QUEBRA_PRODUTO is not declared and keeps the driver's integer.
+const QList<QMetaType> &declaredTypes()
 {
-    throw Error(QStringLiteral("Consulta do relatório ainda não disponível."));
+    const QMetaType number(QMetaType::Double);
+    const QMetaType stamp(QMetaType::QDateTime);
+    const QMetaType text(QMetaType::QString);
+    static const QList<QMetaType> types{
+        number, number, number, stamp,  stamp,  stamp,  text,   text,   text, text, text,
+        number, text,   stamp,  stamp,  stamp,  text,   number, number, number, QMetaType(),
+    };
+    return types;
+}
+
+QString messageOf(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+// Dates compare as the database's text; a bound QDate would not match it.
+QVariant dayText(const QDate &day)
+{
+    return day.isValid() ? QVariant(DateTimeValue::toDatabaseText(day)) : QVariant(QMetaType(QMetaType::QString));
+}
+
+} // namespace
+
+MemoryDataSet R209Query::open(DatabaseConnection &connection, const R209Parameters &parameters)
+{
+    QSqlQuery query(connection.database());
+    query.setForwardOnly(true);
+    if (!query.prepare(SqlCatalog::text(connection.dialect(), QStringLiteral("r209_relatorio"))))
+        throw Error(messageOf(query.lastError()));
+    query.bindValue(QStringLiteral(":CODIGO_EMPRESA"), parameters.codigoEmpresa);
+    query.bindValue(QStringLiteral(":DATA_INICIAL"), dayText(parameters.dataInicial));
+    query.bindValue(QStringLiteral(":DATA_FINAL"), dayText(parameters.dataFinal));
+    query.bindValue(QStringLiteral(":SEQUENCIAL_PEDIDO"), parameters.sequencialPedido);
+    query.bindValue(QStringLiteral(":SEQUENCIAL_ROMANEIO"), parameters.sequencialRomaneio);
+    if (!query.exec())
+        throw Error(messageOf(query.lastError()));
+    return MemoryDataSet::read(query, declaredTypes());
 }
 
 } // namespace r209

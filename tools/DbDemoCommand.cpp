@@ -1,0 +1,24 @@
+#include "session/Error.h"
+#include "session/LibrarySettings.h"
+#include "tools/Commands.h"
+#include "tools/DemoDatabase.h"
+#include "tools/ToolOptions.h"
+
+#include <cstdio>
+
+int runDbDemo(const QStringList &arguments)
+{
+    const ToolOptions options(arguments, {QStringLiteral("orders"), QStringLiteral("seed")});
+    if (options.positional().size() != 1)
+        throw r209::Error(QStringLiteral("Informe uma pasta: r209 db demo DIR [--orders N] [--seed S]."));
+    r209::DemoDatabase::Options demo;
+    demo.orders = int(std::clamp<qint64>(options.integer(QStringLiteral("orders"), demo.orders), 0, 1000000));
+    demo.seed = quint64(options.integer(QStringLiteral("seed"), qint64(demo.seed)));
+    const QString folder = options.positional().constFirst();
+    const r209::DemoDatabase::Summary summary = r209::DemoDatabase::create(folder, demo);
+    std::printf("Banco de demonstração criado em %s: %d pedidos, %d lotes expedidos, %d registros de quarteio.\n"
+                "Usuário %s; a senha está em %s.\n",
+                folder.toUtf8().constData(), summary.orders, summary.lotEntries, summary.quarterings,
+                summary.user.toUtf8().constData(), r209::LibrarySettings::filePath().toUtf8().constData());
+    return 0;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "tools/DemoRandom.h"
+#include "tools/DemoWriter.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+namespace r209 {
+
+// A demo database of a Brazilian beef packer, made from a seed and today's
+// date: plants with SIF numbers and logos, customers, manifests, orders and
+// invoices over the current and the two previous months, lots with their
+// slaughter, expiry and production dates, production-table codes and
+// quartering records. The same seed and day give the same database.
+class DemoDatabase
+{
+public:
+    struct Options
+    {
+        int orders = 600;
+        quint64 seed = 209;
+        QDate today = QDate::currentDate();
+    };
+
+    struct Summary
+    {
+        QString user;
+        int orders = 0;
+        int lotEntries = 0;
+        int quarterings = 0;
+    };
+
+    // Creates the database in `folder` (refusing one that already holds a
+    // database), with a demo user whose random password goes to the settings
+    // file under demo/user, demo/password and demo/database.
+    static Summary create(const QString &folder, const Options &options);
+
+private:
+    struct Batch
+    {
+        QVariant slaughterDay;
+        QString expiryDay;
+        QVariant sif;
+        QVariant productionTableItem;
+    };
+
+    DemoDatabase(const QString &folder, const Options &options);
+
+    void writeCompanies();
+    void writeProducts();
+    void writeCustomers();
+    void writeOrders();
+    void writeOrder(int company, const QDate &day, const QVariant &manifest);
+    void writeInvoice(int company, int order, const QVariant &manifest, const QDate &day, bool numbered);
+    void writeItem(int company, int order, int product, const QDate &day);
+    void writeLotEntry(int company, int itemLot, int product, const QDate &production);
+    void writeQuartering(int lotEntry, int product, const QDate &slaughter);
+    Batch batchOf(int company, int product, const QDate &production);
+    QDate randomDay();
+
+    QDate m_today;
+    int m_orderCount;
+    DemoRandom m_random;
+    DemoWriter m_writer;
+    Summary m_summary;
+    QList<int> m_customers;
+    QHash<QString, Batch> m_batches;
+    QHash<QString, int> m_slaughterLots;
+    QHash<int, int> m_invoiceNumbers;
+    int m_nextManifest = 8001;
+    int m_nextOrder = 50001;
+    int m_nextInvoice = 700001;
+    int m_nextItem = 1;
+    int m_nextItemLot = 1;
+    int m_nextLotEntry = 1000001;
+    int m_nextProductionItem = 1;
+    int m_nextQuartering = 1;
+    int m_nextSlaughter = 1;
+    int m_nextSlaughterLot = 1;
+};
+
+} // namespace r209
