@@ -21,6 +21,7 @@ SearchPanel::SearchPanel(QWidget *parent)
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    Word_Search->setMinimumWidth(110);
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
     RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
     RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
