@@ -2,13 +2,11 @@
 
 #include "reportengine/layout/ReportRun.h"
 #include "reportengine/painting/PagePainter.h"
+#include "reportengine/pdf/PdfReportWriter.h"
 
 #include <QDir>
 #include <QImage>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 
 namespace r209::engine {
 
@@ -32,32 +30,19 @@ void setError(QString *error, const QString &message)
 
 bool ReportFileWriter::writePdf(ReportRun &run, const QString &fileName, QString *error)
 {
-    QPdfWriter writer(fileName);
-    writer.setCreator(QStringLiteral("R209"));
-    writer.setTitle(QStringLiteral("Report"));
-    const QPageSize pageSize(run.pageSizeMm(), QPageSize::Millimeter);
-    writer.setPageLayout(QPageLayout(pageSize, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    const double scale = pixelsPerMillimetre(writer.resolution());
-
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        setError(error, QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName));
+    pdf::PdfReportWriter writer(fileName);
+    if (!writer.begin()) {
+        setError(error, QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, writer.errorString()));
         return false;
     }
     for (int index = 0;; ++index) {
         const LaidOutPage *page = pageAt(run, index);
         if (!page)
             break;
-        if (index > 0 && !writer.newPage()) {
-            setError(error, QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName));
-            return false;
-        }
-        painter.resetTransform();
-        painter.scale(scale, scale);
-        paintPage(*page, painter);
+        writer.addPage(*page);
     }
-    if (!painter.end()) {
-        setError(error, QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName));
+    if (!writer.finish()) {
+        setError(error, QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, writer.errorString()));
         return false;
     }
     return true;

@@ -1,0 +1,61 @@
+#include "reportengine/pdf/PdfObjectWriter.h"
+
+namespace r209::engine::pdf {
+
+PdfObjectWriter::PdfObjectWriter(const QString &fileName)
+    : m_file(fileName)
+{
+    m_offsets.push_back(0); // object 0 is the head of the free list
+}
+
+bool PdfObjectWriter::open()
+{
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    // The comment with high bytes tells tools the file is binary.
+    write(QByteArrayLiteral("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"));
+    return !m_failed;
+}
+
+int PdfObjectWriter::reserve()
+{
+    m_offsets.push_back(0);
+    return int(m_offsets.size() - 1);
+}
+
+void PdfObjectWriter::writeObject(int number, const QByteArray &dictionary)
+{
+    m_offsets[std::size_t(number)] = m_position;
+    write(QByteArray::number(number) + " 0 obj\n" + dictionary + "\nendobj\n");
+}
+
+void PdfObjectWriter::writeStream(int number, const QByteArray &extraEntries, const QByteArray &data)
+{
+    m_offsets[std::size_t(number)] = m_position;
+    write(QByteArray::number(number) + " 0 obj\n<< /Length " + QByteArray::number(data.size()) + ' ' + extraEntries
+          + " >>\nstream\n");
+    write(data);
+    write(QByteArrayLiteral("\nendstream\nendobj\n"));
+}
+
+bool PdfObjectWriter::finish(int catalog, int info)
+{
+    const qint64 xref = m_position;
+    QByteArray table = "xref\n0 " + QByteArray::number(qulonglong(m_offsets.size())) + "\n0000000000 65535 f \n";
+    for (std::size_t i = 1; i < m_offsets.size(); ++i)
+        table += QByteArray::number(m_offsets[i]).rightJustified(10, '0') + " 00000 n \n";
+    table += "trailer\n<< /Size " + QByteArray::number(qulonglong(m_offsets.size())) + " /Root " + QByteArray::number(catalog)
+             + " 0 R /Info " + QByteArray::number(info) + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    write(table);
+    m_file.close();
+    return !m_failed && m_file.error() == QFileDevice::NoError;
+}
+
+void PdfObjectWriter::write(const QByteArray &data)
+{
+    if (m_file.write(data) != data.size())
+        m_failed = true;
+    m_position += data.size();
+}
+
+} // namespace r209::engine::pdf
