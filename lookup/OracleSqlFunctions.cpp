@@ -140,9 +140,13 @@ void OracleSqlFunctions::ensureInstalled(const QSqlDatabase &db)
         {"upper", 1, upper}, {"lower", 1, lower}, {"like", 2, like}, {"like", 3, like},
     };
     for (const Function &f : functions) {
-        if (sqlite3_create_function_v2(handle, f.name, f.arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                       f.function, nullptr, nullptr, nullptr)
-            != SQLITE_OK)
+        const int rc = sqlite3_create_function_v2(handle, f.name, f.arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                                  nullptr, f.function, nullptr, nullptr, nullptr);
+        // SQLite refuses to replace a function while another statement is
+        // still stepping on the connection; the next search tries again.
+        if (rc == SQLITE_BUSY)
+            return;
+        if (rc != SQLITE_OK)
             throw Error(QString::fromUtf8(sqlite3_errmsg(handle)));
     }
 }

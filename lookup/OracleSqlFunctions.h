@@ -13,8 +13,10 @@ namespace r209 {
 class OracleSqlFunctions
 {
 public:
-    // Idempotent. Throws r209::Error when `db` is not an SQLite connection
-    // or a function cannot be registered.
+    // Idempotent; cheap once done. While another statement is still active
+    // on the connection SQLite refuses the replacement and the call leaves it
+    // for the next time. Throws r209::Error when `db` is not an SQLite
+    // connection or registering fails otherwise.
     static void ensureInstalled(const QSqlDatabase &db);
 };
 

@@ -9,6 +9,7 @@
 #include "session/Error.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -155,6 +156,9 @@ private slots:
             lines = dialog.queryLines();
             listed = codesOf(dialog.resultSet());
             currentRow = c.grid->currentIndex().row();
+            // OK on an empty list confirms nothing.
+            if (stayedOpen && listed.isEmpty())
+                c.ok->click();
         });
         const QVariant result = dialog.Open(ItemSql, 1, 2, 1, pgWordSearch, "CODIGO");
         QCOMPARE(listed, codes);
@@ -259,6 +263,7 @@ private slots:
         int field = 0, op = 0;
         bool stayedOpen = false;
         QList<int> listed{-1};
+        bool busyCursorBack = false;
         MessageBoxCatcher boxes;
         whenShown(dialog, [&] {
             field = c.fields->currentIndex();
@@ -266,6 +271,7 @@ private slots:
             QTest::keyClick(c.grid, Qt::Key_F3);
             stayedOpen = dialog.isVisible();
             listed = codesOf(dialog.resultSet());
+            busyCursorBack = QApplication::overrideCursor() == nullptr;
             QTest::keyClick(c.grid, Qt::Key_Return); // OK with no result set open
         });
         const QVariant result = dialog.Open("SELECT rowid, codigo AS CODIGO FROM zovek_fin.item_teste", 1, 1, 12,
@@ -275,6 +281,7 @@ private slots:
         // The search fails with the database's message and the dialog stays.
         QVERIFY(stayedOpen);
         QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY(busyCursorBack);
         QVERIFY(listed.isEmpty());
         QVERIFY(result.isNull());
     }
