@@ -51,8 +51,8 @@ void LoadedLibrary::load()
         }
         s_instance = library;
         library->Global_Library = new TGlobal_Library;
-        library->F_PesquisaGlobal7 = new TF_PesquisaGlobal7;
-        library->F_PesquisaGlobal7Report = new TF_PesquisaGlobal7Report;
+        library->F_PesquisaGlobal7 = new TF_PesquisaGlobal7(library->Global_Library);
+        library->F_PesquisaGlobal7Report = new TF_PesquisaGlobal7Report(library->Global_Library);
         FormatSettings::setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
     } catch (const Error &error) {
         s_loadError = error.message();
@@ -107,7 +107,7 @@ void LoadedLibrary::setEmpresa(double codigoEmpresa)
 
 void LoadedLibrary::launchReport(bool modal)
 {
-    auto form = std::make_unique<TF_RRastreabilidadeExpedicao>(*Global_Library);
+    auto form = std::make_unique<TF_RRastreabilidadeExpedicao>(*Global_Library, *F_PesquisaGlobal7);
     F_RRastreabilidadeExpedicao = form.get();
     DatabaseConnection &connection = Global_Library->DBXConnection();
     const QDateTime server = GetDataHoraServidor(connection);

@@ -68,6 +68,12 @@ void SqlStatement::execute()
         next();
 }
 
+QSqlQuery &SqlStatement::select()
+{
+    run();
+    return m_query;
+}
+
 bool SqlStatement::open()
 {
     run();

@@ -26,6 +26,9 @@ public:
     void bind(const QString &name, const QVariant &value);
 
     void execute();
+    // Runs the query and leaves it before its first row, for readers that
+    // fetch every row themselves (MemoryDataSet::read).
+    QSqlQuery &select();
     // Executes and positions on the first row; false when there is none.
     bool open();
     bool next();

@@ -1,22 +1,353 @@
 #include "reports/r209/form/TF_RRastreabilidadeExpedicao.h"
 
+#include "framework/HandlerGuard.h"
+#include "framework/SilentAbort.h"
+#include "framework/TCF_Preview7.h"
+#include "framework/TNumEdit.h"
+#include "lookup/TF_PesquisaGlobal7.h"
+#include "reportengine/layout/ReportRun.h"
+#include "reportengine/painting/PagePainter.h"
+#include "reports/r209/MemoryDataSetRows.h"
+#include "reports/r209/R209Query.h"
+#include "reports/r209/R209Report.h"
+#include "reports/r209/form/LookupComboBox.h"
+#include "session/Error.h"
+#include "session/FormatSettings.h"
 #include "session/SessionQueries.h"
 #include "session/TGlobal_Library.h"
 
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStyle>
+#include <QToolButton>
 
 namespace r209 {
 
-TF_RRastreabilidadeExpedicao::TF_RRastreabilidadeExpedicao(TGlobal_Library &library, QWidget *parent)
-    : QDialog(parent)
+namespace {
+
+// The date edits show this day as empty: its value is 0, which no check accepts.
+const QDate EmptyDate(1899, 12, 30);
+
+QLabel *addLabel(QWidget *parent, const QString &text, int x, int y)
+{
+    auto *label = new QLabel(text, parent);
+    label->move(x, y);
+    return label;
+}
+
+} // namespace
+
+TF_RRastreabilidadeExpedicao::TF_RRastreabilidadeExpedicao(TGlobal_Library &library, TF_PesquisaGlobal7 &search,
+                                                           QWidget *parent)
+    : TCF_Print_Form7(parent)
+    , m_library(library)
+    , m_search(search)
+    , m_queries(library.DBXConnection())
+    , m_report(std::make_unique<R209Report>(static_cast<const R209FormFields &>(*this),
+                                            R209SessionServices::fromConnection(library.DBXConnection())))
 {
     setObjectName(QStringLiteral("F_RRastreabilidadeExpedicao"));
     setWindowTitle(QStringLiteral("R209 - Rastreabilidade Expedição"));
-    auto *layout = new QVBoxLayout(this);
-    DatabaseConnection &connection = library.DBXConnection();
-    layout->addWidget(new QLabel(QStringLiteral("Usuário: %1").arg(GetUsuarioBanco(connection)), this));
-    layout->addWidget(new QLabel(QStringLiteral("Empresa: %1").arg(GetEmpresaAtual(connection).toInt()), this));
+    buildControls();
+    connectHandlers();
+}
+
+TF_RRastreabilidadeExpedicao::~TF_RRastreabilidadeExpedicao() = default;
+
+void TF_RRastreabilidadeExpedicao::buildControls()
+{
+    setClientSize(QSize(626, 267));
+    QWidget *body = clientArea();
+    const QLocale locale = FormatSettings::locale();
+
+    addLabel(body, QStringLiteral("Empresa"), 24, 27);
+    cmbEmpresa = new LookupComboBox(body);
+    cmbEmpresa->setObjectName(QStringLiteral("cmbEmpresa"));
+    cmbEmpresa->setGeometry(104, 23, 317, 21);
+
+    addLabel(body, QStringLiteral("Faturamento"), 24, 59);
+    const auto makeDate = [&](const char *name, int x) {
+        auto *edit = new QDateEdit(body);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setLocale(locale);
+        edit->setDisplayFormat(FormatSettings::shortDateFormat());
+        edit->setCalendarPopup(true);
+        edit->setMinimumDate(EmptyDate);
+        edit->setSpecialValueText(QStringLiteral(" "));
+        edit->setDate(EmptyDate);
+        edit->setGeometry(x, 55, 105, 21);
+        return edit;
+    };
+    edtDataInicial = makeDate("edtDataInicial", 104);
+    edtDataFinal = makeDate("edtDataFinal", 216);
+
+    const auto makeNumber = [&](const char *name, const char *buttonName, const char *labelName, int y,
+                                TNumEdit *&edit, QToolButton *&button, QLabel *&indicator) {
+        edit = new TNumEdit(body);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setDecimals(0);
+        edit->setShowSeparator(true);
+        edit->setNumberAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        edit->setGeometry(104, y, 75, 21);
+        button = new QToolButton(body);
+        button->setObjectName(QString::fromLatin1(buttonName));
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+        button->setGeometry(181, y, 21, 21);
+        indicator = new QLabel(Todos, body);
+        indicator->setObjectName(QString::fromLatin1(labelName));
+        QFont font(QStringLiteral("MS Sans Serif"));
+        font.setPointSize(8);
+        font.setBold(true);
+        indicator->setFont(font);
+        indicator->setStyleSheet(QStringLiteral("color: navy"));
+        indicator->setGeometry(208, y + 3, 120, 16);
+    };
+    addLabel(body, QStringLiteral("Romaneio"), 24, 91);
+    makeNumber("edtRomaneio", "btnRomaneio", "txtRomaneio", 87, edtRomaneio, btnRomaneio, txtRomaneio);
+    addLabel(body, QStringLiteral("Pedido"), 24, 123);
+    makeNumber("edtPedido", "btnPedido", "txtPedido", 119, edtPedido, btnPedido, txtPedido);
+
+    ckbGeraUmaNovaPagina = new QCheckBox(QStringLiteral("Gera uma nova página para cada pedido"), body);
+    ckbGeraUmaNovaPagina->setObjectName(QStringLiteral("ckbGeraUmaNovaPagina"));
+    ckbGeraUmaNovaPagina->move(104, 155);
+    ckbGeraUmaNovaPagina->adjustSize();
+
+    setTabOrder(cmbEmpresa, edtDataInicial);
+    setTabOrder(edtDataInicial, edtDataFinal);
+    setTabOrder(edtDataFinal, edtRomaneio);
+    setTabOrder(edtRomaneio, edtPedido);
+    setTabOrder(edtPedido, ckbGeraUmaNovaPagina);
+}
+
+void TF_RRastreabilidadeExpedicao::connectHandlers()
+{
+    connect(edtRomaneio, &TNumEdit::exited, this, [this] { guarded(this, [this] { edtRomaneioExit(); }); });
+    connect(edtPedido, &TNumEdit::exited, this, [this] { guarded(this, [this] { edtPedidoExit(); }); });
+    connect(edtRomaneio, &TNumEdit::keyDown, this,
+            [this](QKeyEvent *event) { guarded(this, [&] { edtRomaneioKeyDown(event); }); });
+    connect(edtPedido, &TNumEdit::keyDown, this,
+            [this](QKeyEvent *event) { guarded(this, [&] { edtPedidoKeyDown(event); }); });
+    connect(btnRomaneio, &QToolButton::clicked, this, [this] { guarded(this, [this] { btnRomaneioClick(); }); });
+    connect(btnPedido, &QToolButton::clicked, this, [this] { guarded(this, [this] { btnPedidoClick(); }); });
+}
+
+void TF_RRastreabilidadeExpedicao::showEvent(QShowEvent *event)
+{
+    TCF_Print_Form7::showEvent(event);
+    if (!event->spontaneous())
+        guarded(this, [this] { FormShow(); });
+}
+
+void TF_RRastreabilidadeExpedicao::FormShow()
+{
+    m_empresas.close();
+    m_empresas = m_queries.companies();
+    cmbEmpresa->setRows(m_empresas, QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("RAZAO_SOCIAL"));
+    DatabaseConnection &connection = m_library.DBXConnection();
+    cmbEmpresa->setKeyValue(GetEmpresaAtual(connection));
+    edtDataInicial->setDate(GetDataHoraServidor(connection).date());
+    edtDataFinal->setDate(GetDataHoraServidor(connection).date());
+}
+
+[[noreturn]] void TF_RRastreabilidadeExpedicao::refuse(const QString &message, bool warning, QWidget *field)
+{
+    if (warning)
+        QMessageBox::warning(this, QStringLiteral("Aviso"), message);
+    else
+        QMessageBox::information(this, QStringLiteral("Informação"), message);
+    field->setFocus(Qt::OtherFocusReason);
+    throw SilentAbort();
+}
+
+void TF_RRastreabilidadeExpedicao::ValidaDatas()
+{
+    if (edtDataInicial->date() <= EmptyDate)
+        refuse(QStringLiteral("Atenção! Informe a Data Inicial do Faturamento."), false, edtDataInicial);
+    if (edtDataFinal->date() <= EmptyDate)
+        refuse(QStringLiteral("Atenção! Informe a Data Final do Faturamento."), false, edtDataFinal);
+    if (edtDataInicial->date() > edtDataFinal->date())
+        refuse(QStringLiteral("Atenção! A Data Final não pode ser menor que a Data Inicial."), false, edtDataFinal);
+}
+
+double TF_RRastreabilidadeExpedicao::companyKey() const
+{
+    return cmbEmpresa->keyValue().toDouble();
+}
+
+void TF_RRastreabilidadeExpedicao::edtPedidoExit()
+{
+    ValidaDatas();
+    if (edtPedido->text().isEmpty())
+        edtPedido->setValue(0);
+    if (edtPedido->value() == 0) {
+        txtPedido->setText(Todos);
+        return;
+    }
+    if (!m_queries.orderExists(companyKey(), double(edtRomaneio->value()), edtDataInicial->date(),
+                               edtDataFinal->date(), double(edtPedido->value())))
+        refuse(QStringLiteral("ATENÇÃO! Pedido não localizado. Por favor verifique."), true, edtPedido);
+    txtPedido->clear();
+}
+
+void TF_RRastreabilidadeExpedicao::edtRomaneioExit()
+{
+    if (edtRomaneio->text().isEmpty())
+        edtRomaneio->setValue(0);
+    if (edtRomaneio->value() == 0) {
+        txtRomaneio->setText(Todos);
+        return;
+    }
+    if (!m_queries.manifestExists(companyKey(), double(edtRomaneio->value())))
+        refuse(QStringLiteral("ATENÇÃO! Romaneio não localizado. Por favor verifique."), true, edtRomaneio);
+    txtRomaneio->clear();
+}
+
+void TF_RRastreabilidadeExpedicao::edtRomaneioKeyDown(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F3)
+        btnRomaneio->click();
+}
+
+void TF_RRastreabilidadeExpedicao::edtPedidoKeyDown(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F3)
+        btnPedido->click();
+}
+
+void TF_RRastreabilidadeExpedicao::btnRomaneioClick()
+{
+    ValidaDatas();
+    edtRomaneio->setFocus(Qt::OtherFocusReason);
+    const QVariant chosen =
+        m_search.Open(m_queries.manifestSearch(companyKey(), edtDataInicial->date(), edtDataFinal->date()), 1, 1, 1,
+                      pgWordSearch, QString());
+    if (!chosen.isNull())
+        edtRomaneio->setValue(chosen.toDouble());
+}
+
+void TF_RRastreabilidadeExpedicao::btnPedidoClick()
+{
+    ValidaDatas();
+    edtPedido->setFocus(Qt::OtherFocusReason);
+    const QVariant chosen = m_search.Open(m_queries.orderSearch(companyKey(), double(edtRomaneio->value()),
+                                                                edtDataInicial->date(), edtDataFinal->date()),
+                                          1, 1, 1, pgWordSearch, QString());
+    if (!chosen.isNull())
+        edtPedido->setValue(chosen.toDouble());
+}
+
+void TF_RRastreabilidadeExpedicao::B_ImprimeClick(QObject *Sender)
+{
+    // Both buttons run one handler, which tells them apart by the sender.
+    B_VisualizaClick(Sender);
+}
+
+void TF_RRastreabilidadeExpedicao::B_VisualizaClick(QObject *Sender)
+{
+    TCF_Print_Form7::B_VisualizaClick(Sender);
+    ValidaDatas();
+    m_relatorio.close();
+    R209Parameters parameters;
+    parameters.codigoEmpresa = companyKey();
+    parameters.dataInicial = edtDataInicial->date();
+    parameters.dataFinal = edtDataFinal->date();
+    parameters.sequencialPedido = double(edtPedido->value());
+    parameters.sequencialRomaneio = double(edtRomaneio->value());
+    m_relatorio = R209Query::open(m_library.DBXConnection(), parameters);
+    const MemoryDataSetRows rows(m_relatorio);
+    if (Sender == B_Visualiza) {
+        std::unique_ptr<TCF_Preview7> preview(new TCF_Preview7(this));
+        CF_Preview7 = preview.get();
+        struct Release
+        {
+            ~Release() { CF_Preview7 = nullptr; }
+        } release;
+        preview->Execute(m_report->ppRelatorio(), rows);
+    } else {
+        printReport(rows);
+    }
+}
+
+bool TF_RRastreabilidadeExpedicao::choosePrinter(QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, this);
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void TF_RRastreabilidadeExpedicao::printReport(const engine::RowSource &rows)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Report"));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setFullPage(true);
+    if (!choosePrinter(printer))
+        return;
+    engine::ReportRun run(m_report->ppRelatorio(), rows);
+    run.layoutAll();
+    const int first = printer.fromPage() > 0 ? printer.fromPage() : 1;
+    const int last = printer.toPage() > 0 ? qMin(printer.toPage(), run.pageCount()) : run.pageCount();
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw Error(QStringLiteral("Não foi possível iniciar a impressão."));
+    const double scale = engine::pixelsPerMillimetre(printer.resolution());
+    for (int page = first; page <= last; ++page) {
+        if (page > first && !printer.newPage())
+            throw Error(QStringLiteral("Não foi possível avançar a página da impressão."));
+        painter.resetTransform();
+        painter.scale(scale, scale);
+        engine::paintPage(run.page(page - 1), painter);
+    }
+    painter.end();
+}
+
+QString TF_RRastreabilidadeExpedicao::companyText() const
+{
+    return cmbEmpresa->currentText();
+}
+
+QString TF_RRastreabilidadeExpedicao::initialDateText() const
+{
+    return edtDataInicial->text();
+}
+
+QString TF_RRastreabilidadeExpedicao::finalDateText() const
+{
+    return edtDataFinal->text();
+}
+
+double TF_RRastreabilidadeExpedicao::manifestValue() const
+{
+    return double(edtRomaneio->value());
+}
+
+QString TF_RRastreabilidadeExpedicao::manifestText() const
+{
+    return edtRomaneio->text();
+}
+
+double TF_RRastreabilidadeExpedicao::orderValue() const
+{
+    return double(edtPedido->value());
+}
+
+QString TF_RRastreabilidadeExpedicao::orderText() const
+{
+    return edtPedido->text();
+}
+
+bool TF_RRastreabilidadeExpedicao::newPagePerOrder() const
+{
+    return ckbGeraUmaNovaPagina->isChecked();
 }
 
 } // namespace r209

@@ -1,18 +1,100 @@
 #pragma once
 
-#include <QDialog>
+#include "framework/TCF_Print_Form7.h"
+#include "reports/r209/R209FormFields.h"
+#include "reports/r209/R209FormQueries.h"
+#include "session/MemoryDataSet.h"
+
+#include <memory>
+
+class QCheckBox;
+class QDateEdit;
+class QKeyEvent;
+class QLabel;
+class QToolButton;
 
 namespace r209 {
 
-class TGlobal_Library;
+namespace engine {
+class RowSource;
+}
 
-// The R209 parameter form (a placeholder until the form is built): shows the
-// session's user, company and server time.
-class TF_RRastreabilidadeExpedicao : public QDialog
+class LookupComboBox;
+class R209Report;
+class TF_PesquisaGlobal7;
+class TGlobal_Library;
+class TNumEdit;
+
+// The R209 parameter form: company, billing dates, optional manifest and
+// order, one page per order; runs the report to the preview or the printer.
+class TF_RRastreabilidadeExpedicao : public TCF_Print_Form7, private R209FormFields
 {
     Q_OBJECT
+
 public:
-    explicit TF_RRastreabilidadeExpedicao(TGlobal_Library &library, QWidget *parent = nullptr);
+    TF_RRastreabilidadeExpedicao(TGlobal_Library &library, TF_PesquisaGlobal7 &search, QWidget *parent = nullptr);
+    ~TF_RRastreabilidadeExpedicao() override;
+
+    // Controls, in tab order.
+    LookupComboBox *cmbEmpresa = nullptr;
+    QDateEdit *edtDataInicial = nullptr;
+    QDateEdit *edtDataFinal = nullptr;
+    TNumEdit *edtRomaneio = nullptr;
+    TNumEdit *edtPedido = nullptr;
+    QCheckBox *ckbGeraUmaNovaPagina = nullptr;
+    QToolButton *btnRomaneio = nullptr;
+    QToolButton *btnPedido = nullptr;
+    QLabel *txtRomaneio = nullptr;
+    QLabel *txtPedido = nullptr;
+
+    // The rows of the last request, kept until the next one.
+    const MemoryDataSet &cds_Relatorio() const { return m_relatorio; }
+    const MemoryDataSet &cds_Empresa() const { return m_empresas; }
+    R209Report &ppRelatorio() { return *m_report; }
+
+    // Handlers.
+    void FormShow();
+    void edtRomaneioExit();
+    void edtPedidoExit();
+    void edtRomaneioKeyDown(QKeyEvent *event);
+    void edtPedidoKeyDown(QKeyEvent *event);
+    void btnRomaneioClick();
+    void btnPedidoClick();
+    void B_VisualizaClick(QObject *Sender) override;
+    void B_ImprimeClick(QObject *Sender) override;
+
+    static inline const QString Todos = QStringLiteral("< Todos >");
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    // The print dialog, which comes before printing; false when cancelled.
+    virtual bool choosePrinter(QPrinter &printer);
+
+private:
+    void buildControls();
+    void connectHandlers();
+    void ValidaDatas();
+    // Shows `message` (information or warning), focuses `field`, ends the action.
+    [[noreturn]] void refuse(const QString &message, bool warning, QWidget *field);
+    double companyKey() const;
+    void printReport(const engine::RowSource &rows);
+
+    // What the report's print-time handlers read.
+    QString companyText() const override;
+    QString initialDateText() const override;
+    QString finalDateText() const override;
+    double manifestValue() const override;
+    QString manifestText() const override;
+    double orderValue() const override;
+    QString orderText() const override;
+    bool newPagePerOrder() const override;
+
+    TGlobal_Library &m_library;
+    TF_PesquisaGlobal7 &m_search;
+    R209FormQueries m_queries;
+    MemoryDataSet m_empresas;
+    MemoryDataSet m_relatorio;
+    std::unique_ptr<R209Report> m_report;
 };
 
 } // namespace r209

@@ -1,0 +1,362 @@
+// The R209 parameter form offscreen, on a real database: defaults, date
+// checks, the order and manifest checks, F3 and the searches, preview and
+// printing to a PDF file.
+
+#include "ModalWatcher.h"
+#include "R209FormFixture.h"
+#include "framework/TCF_Preview7.h"
+#include "framework/TNumEdit.h"
+#include "lookup/TF_PesquisaGlobal7.h"
+#include "reports/r209/form/LookupComboBox.h"
+#include "reports/r209/form/TF_RRastreabilidadeExpedicao.h"
+#include "session/TGlobal_Library.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace r209;
+
+namespace {
+
+// The form with its print dialog answered: print to `pdfFile`.
+class PrintingForm : public TF_RRastreabilidadeExpedicao
+{
+public:
+    using TF_RRastreabilidadeExpedicao::TF_RRastreabilidadeExpedicao;
+    QString pdfFile;
+
+protected:
+    bool choosePrinter(QPrinter &printer) override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfFile);
+        return true;
+    }
+};
+
+QString pdfText(const QString &file)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    pdftotext.waitForFinished();
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+} // namespace
+
+class R209FormTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<R209FormFixture> db;
+    std::unique_ptr<TGlobal_Library> library;
+    std::unique_ptr<TF_PesquisaGlobal7> search;
+    std::unique_ptr<PrintingForm> form;
+
+    void openForm(int sessionCompany = 1)
+    {
+        db = std::make_unique<R209FormFixture>();
+        library = std::make_unique<TGlobal_Library>();
+        DatabaseConnection &c = library->DBXConnection();
+        c.setParam(ConnectionParams::Database, db->folder());
+        c.setParam(ConnectionParams::UserName, FixtureDatabase::User);
+        c.setParam(ConnectionParams::Password, FixtureDatabase::Password);
+        library->SetEmpresa(sessionCompany);
+        search = std::make_unique<TF_PesquisaGlobal7>(library.get());
+        form = std::make_unique<PrintingForm>(*library, *search);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void setDates(const QDate &from, const QDate &to)
+    {
+        form->edtDataInicial->setDate(from);
+        form->edtDataFinal->setDate(to);
+    }
+
+    // Types `text` into a number field and leaves it (its Exit check runs).
+    void typeAndLeave(TNumEdit *edit, const QString &text)
+    {
+        edit->setFocus(Qt::TabFocusReason);
+        QVERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        if (!text.isEmpty())
+            QTest::keyClicks(edit, text);
+        form->ckbGeraUmaNovaPagina->setFocus(Qt::TabFocusReason);
+    }
+
+private slots:
+    void init() { openForm(); }
+    void cleanup()
+    {
+        form.reset();
+        search.reset();
+        library.reset();
+        db.reset();
+    }
+
+    void defaults()
+    {
+        QCOMPARE(form->windowTitle(), QStringLiteral("R209 - Rastreabilidade Expedição"));
+        QCOMPARE(form->cmbEmpresa->keyValue().toInt(), 1);
+        QCOMPARE(form->cmbEmpresa->currentText(), QStringLiteral("( 01) Frigorífico Boi Bom"));
+        // Only the user's companies, by name; a code of three digits does not fit "09".
+        QCOMPARE(form->cmbEmpresa->count(), 2);
+        QCOMPARE(form->cmbEmpresa->itemText(1), QStringLiteral("(###) Zeta Alimentos"));
+        QCOMPARE(form->edtDataInicial->date(), QDate::currentDate());
+        QCOMPARE(form->edtDataFinal->date(), QDate::currentDate());
+        QCOMPARE(form->edtDataInicial->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(form->edtRomaneio->text(), QStringLiteral("0"));
+        QCOMPARE(form->edtPedido->text(), QStringLiteral("0"));
+        QCOMPARE(form->txtRomaneio->text(), QStringLiteral("< Todos >"));
+        QCOMPARE(form->txtPedido->text(), QStringLiteral("< Todos >"));
+        QVERIFY(!form->ckbGeraUmaNovaPagina->isChecked());
+        form->grab().save(QStringLiteral("r209-form.png"));
+    }
+
+    void sessionCompanyMissingFromTheList()
+    {
+        cleanup();
+        openForm(2);
+        QCOMPARE(form->cmbEmpresa->keyValue().toInt(), 2);
+        QCOMPARE(form->cmbEmpresa->currentText(), QString());
+    }
+
+    void serverDateIsTheDefault()
+    {
+        cleanup();
+        db = std::make_unique<R209FormFixture>();
+        db->setClockOffset(-3 * 86400);
+        library = std::make_unique<TGlobal_Library>();
+        DatabaseConnection &c = library->DBXConnection();
+        c.setParam(ConnectionParams::Database, db->folder());
+        c.setParam(ConnectionParams::UserName, FixtureDatabase::User);
+        c.setParam(ConnectionParams::Password, FixtureDatabase::Password);
+        search = std::make_unique<TF_PesquisaGlobal7>(library.get());
+        form = std::make_unique<PrintingForm>(*library, *search);
+        form->show();
+        QCOMPARE(form->edtDataFinal->date(), QDateTime::currentDateTime().addSecs(-3 * 86400).date());
+    }
+
+    void dateChecks_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        const QDate empty(1899, 12, 30);
+        const QDate day = R209FormFixture::Day;
+        QTest::newRow("equal dates pass") << day << day << QString() << QString();
+        QTest::newRow("initial empty") << empty << day << QStringLiteral("Atenção! Informe a Data Inicial do Faturamento.")
+                                       << QStringLiteral("edtDataInicial");
+        QTest::newRow("final empty") << day << empty << QStringLiteral("Atenção! Informe a Data Final do Faturamento.")
+                                     << QStringLiteral("edtDataFinal");
+        QTest::newRow("initial after final") << day.addDays(1) << day
+                                             << QStringLiteral("Atenção! A Data Final não pode ser menor que a Data Inicial.")
+                                             << QStringLiteral("edtDataFinal");
+    }
+    void dateChecks()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        setDates(from, to);
+        bool searchOpened = false;
+        ModalWatcher watcher([&](QWidget *w) {
+            searchOpened = qobject_cast<TF_PesquisaGlobal7 *>(w) != nullptr;
+            static_cast<QDialog *>(w)->reject();
+        });
+        form->btnPedido->click();
+        QCOMPARE(searchOpened, message.isEmpty());
+        QCOMPARE(watcher.messages, message.isEmpty() ? QStringList() : QStringList{message});
+        if (!message.isEmpty()) {
+            QCOMPARE(watcher.iconNames, QStringList{QStringLiteral("information")});
+            QCOMPARE(form->focusWidget()->objectName(), focus);
+        }
+    }
+
+    void orderCheck_data()
+    {
+        QTest::addColumn<QString>("manifest");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<bool>("found");
+        const QDate day = R209FormFixture::Day;
+        QTest::newRow("found") << QString() << QStringLiteral("100") << day << true;
+        QTest::newRow("billed after the range") << QString() << QStringLiteral("101") << day << false;
+        QTest::newRow("billed inside a wider range") << QString() << QStringLiteral("101") << day.addDays(10) << true;
+        QTest::newRow("on another manifest") << QStringLiteral("11") << QStringLiteral("100") << day << false;
+        QTest::newRow("on the typed manifest") << QStringLiteral("10") << QStringLiteral("100") << day << true;
+        QTest::newRow("another company's order") << QString() << QStringLiteral("200") << day << false;
+    }
+    void orderCheck()
+    {
+        QFETCH(QString, manifest);
+        QFETCH(QString, order);
+        QFETCH(QDate, to);
+        QFETCH(bool, found);
+        setDates(R209FormFixture::Day, to);
+        if (!manifest.isEmpty())
+            form->edtRomaneio->setValue(manifest.toDouble());
+        ModalWatcher watcher;
+        typeAndLeave(form->edtPedido, order);
+        if (found) {
+            QCOMPARE(watcher.messages, QStringList());
+            QCOMPARE(form->txtPedido->text(), QString());
+        } else {
+            QCOMPARE(watcher.messages, QStringList{QStringLiteral("ATENÇÃO! Pedido não localizado. Por favor verifique.")});
+            QCOMPARE(watcher.iconNames, QStringList{QStringLiteral("warning")});
+            QCOMPARE(form->txtPedido->text(), QStringLiteral("< Todos >"));
+            QCOMPARE(form->focusWidget(), form->edtPedido);
+        }
+    }
+
+    void manifestCheck_data()
+    {
+        QTest::addColumn<QString>("manifest");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("with invoice") << QStringLiteral("10") << true;
+        QTest::newRow("without invoice") << QStringLiteral("11") << false;
+        QTest::newRow("another company's") << QStringLiteral("12") << false;
+        QTest::newRow("unknown") << QStringLiteral("99") << false;
+    }
+    void manifestCheck()
+    {
+        QFETCH(QString, manifest);
+        QFETCH(bool, found);
+        // The manifest check ignores the dates, even empty ones.
+        setDates(QDate(1899, 12, 30), QDate(1899, 12, 30));
+        ModalWatcher watcher;
+        typeAndLeave(form->edtRomaneio, manifest);
+        QCOMPARE(watcher.messages.isEmpty(), found);
+        QCOMPARE(form->txtRomaneio->text(), found ? QString() : QStringLiteral("< Todos >"));
+        if (!found)
+            QCOMPARE(watcher.messages, QStringList{QStringLiteral("ATENÇÃO! Romaneio não localizado. Por favor verifique.")});
+    }
+
+    void emptyNumberBecomesZero()
+    {
+        setDates(R209FormFixture::Day, R209FormFixture::Day);
+        ModalWatcher watcher;
+        typeAndLeave(form->edtPedido, QStringLiteral("100"));
+        QCOMPARE(form->txtPedido->text(), QString());
+        typeAndLeave(form->edtPedido, QString());
+        QCOMPARE(form->edtPedido->text(), QStringLiteral("0"));
+        QCOMPARE(form->txtPedido->text(), QStringLiteral("< Todos >"));
+        QCOMPARE(watcher.messages, QStringList());
+    }
+
+    void leavingTheOrderChecksTheDatesFirst()
+    {
+        setDates(QDate(1899, 12, 30), R209FormFixture::Day);
+        ModalWatcher watcher;
+        typeAndLeave(form->edtPedido, QString());
+        QCOMPARE(watcher.messages, QStringList{QStringLiteral("Atenção! Informe a Data Inicial do Faturamento.")});
+        QCOMPARE(form->focusWidget(), form->edtDataInicial);
+    }
+
+    void f3OpensTheSearch_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("plain") << int(Qt::NoModifier);
+        QTest::newRow("shift") << int(Qt::ShiftModifier);
+        QTest::newRow("ctrl") << int(Qt::ControlModifier);
+    }
+    void f3OpensTheSearch()
+    {
+        QFETCH(int, modifiers);
+        setDates(R209FormFixture::Day, R209FormFixture::Day);
+        form->edtPedido->setFocus(Qt::TabFocusReason);
+        QStringList shown;
+        ModalWatcher watcher([&](QWidget *w) {
+            shown.append(w->objectName());
+            static_cast<QDialog *>(w)->reject();
+        });
+        QTest::keyClick(form->edtPedido, Qt::Key_F3, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(shown, QStringList{QStringLiteral("F_PesquisaGlobal7")});
+        // Cancelling leaves the field unchanged.
+        QCOMPARE(form->edtPedido->text(), QStringLiteral("0"));
+    }
+
+    void searchesFillTheField()
+    {
+        setDates(R209FormFixture::Day, R209FormFixture::Day.addDays(10));
+        ModalWatcher watcher([&](QWidget *w) { static_cast<QDialog *>(w)->accept(); });
+        form->btnRomaneio->click();
+        // Only manifest 10 has an invoice issued in the range.
+        QCOMPARE(form->edtRomaneio->text(), QStringLiteral("10"));
+        // The indicator changes only when the field is left.
+        QCOMPARE(form->txtRomaneio->text(), QStringLiteral("< Todos >"));
+        form->btnPedido->click();
+        // Newest order first among those of manifest 10.
+        QCOMPARE(form->edtPedido->text(), QStringLiteral("101"));
+    }
+
+    void previewOpensAndIsReleased()
+    {
+        setDates(R209FormFixture::Day, R209FormFixture::Day);
+        QStringList shown;
+        ModalWatcher watcher([&](QWidget *w) {
+            shown.append(w->metaObject()->className());
+            if (auto *preview = qobject_cast<TCF_Preview7 *>(w)) {
+                QCOMPARE(CF_Preview7, preview);
+                preview->grab().save(QStringLiteral("r209-preview.png"));
+            }
+            w->close();
+        });
+        form->B_Visualiza->click();
+        QCOMPARE(shown, QStringList{QStringLiteral("r209::TCF_Preview7")});
+        QCOMPARE(CF_Preview7, nullptr);
+        QCOMPARE(form->cds_Relatorio().rowCount(), 1);
+        QCOMPARE(watcher.messages, QStringList());
+    }
+
+    void printsToAPdfFile()
+    {
+        QTemporaryDir dir;
+        form->pdfFile = dir.filePath(QStringLiteral("r209.pdf"));
+        setDates(R209FormFixture::Day, R209FormFixture::Day);
+        form->edtRomaneio->setValue(10);
+        ModalWatcher watcher;
+        form->B_Imprime->click();
+        QCOMPARE(watcher.messages, QStringList());
+        const QString text = pdfText(form->pdfFile);
+        QVERIFY2(text.contains(QStringLiteral("Rastreabilidade Expedição")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("( 01) Frigorífico Boi Bom")));
+        QVERIFY(text.contains(QStringLiteral("10/03/2026 à 10/03/2026")));
+        QVERIFY(text.contains(QStringLiteral("Picanha")));
+        QVERIFY(text.contains(QStringLiteral("74,750")));
+        QVERIFY(text.contains(QStringLiteral("1234010326øøøø")));
+    }
+
+    // The toolbar ends the edit of the focused field first: its check
+    // complains, and the request still runs (with no rows).
+    void toolbarEndsTheEditFirst()
+    {
+        setDates(R209FormFixture::Day, R209FormFixture::Day);
+        form->edtPedido->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(form->edtPedido, QStringLiteral("999"));
+        QStringList shown;
+        ModalWatcher watcher([&](QWidget *w) {
+            shown.append(w->metaObject()->className());
+            w->close();
+        });
+        form->B_Visualiza->click();
+        QCOMPARE(watcher.messages, QStringList{QStringLiteral("ATENÇÃO! Pedido não localizado. Por favor verifique.")});
+        QCOMPARE(shown, QStringList{QStringLiteral("r209::TCF_Preview7")});
+        QCOMPARE(form->cds_Relatorio().rowCount(), 0);
+    }
+};
+
+QTEST_MAIN(R209FormTest)
+#include "R209FormTest.moc"
