@@ -134,6 +134,21 @@ private slots:
         QCOMPARE(query.value(0).toString(), result.toString());
     }
 
+    void installWaitsForAnIdleConnection()
+    {
+        LookupDatabase db;
+        const QSqlDatabase session = db.library.DBXConnection().database();
+        QSqlQuery stepping(session);
+        QVERIFY(stepping.exec("SELECT codigo FROM zovek_fin.item_teste"));
+        QVERIFY(stepping.next());
+        OracleSqlFunctions::ensureInstalled(session); // refused by SQLite, no failure
+        stepping.finish();
+        OracleSqlFunctions::ensureInstalled(session);
+        QSqlQuery query(session);
+        QVERIFY(query.exec("SELECT 'a' LIKE 'A'") && query.next());
+        QCOMPARE(query.value(0).toInt(), 0);
+    }
+
     void quotedNameIsAlwaysAColumn()
     {
         LookupDatabase db;
