@@ -156,6 +156,13 @@ void NumEditTest::typing_data()
         << 2 << s("12,34") << 0 << 0 << s("\x7f") << s("2,34") << 0 << 0;
     QTest::newRow("Ctrl+C at the end of full decimals copies without a beep")
         << 2 << s("12,34") << 5 << 0 << s("\x03") << s("12,34") << 5 << 0;
+    // The clipboard holds "7" (see typing()).
+    QTest::newRow("Ctrl+V at the end of full decimals is refused")
+        << 2 << s("12,34") << 5 << 0 << s("\x16") << s("12,34") << 5 << 1;
+    QTest::newRow("Ctrl+V inside full decimals drops the last digit")
+        << 2 << s("12,34") << 4 << 0 << s("\x16") << s("12,37") << 5 << 0;
+    QTest::newRow("Ctrl+V pastes without the filter")
+        << 2 << s("12") << 2 << 0 << s("\x16") << s("127") << 3 << 0;
 }
 
 void NumEditTest::typing()
@@ -171,6 +178,7 @@ void NumEditTest::typing()
 
     BoxWindow w;
     QVERIFY(showActive(&w.window));
+    QApplication::clipboard()->setText(QStringLiteral("7"));
     w.box->setDecimals(decimals);
     w.edit(text, selectionStart, selectionLength);
 
