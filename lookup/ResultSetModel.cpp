@@ -150,6 +150,12 @@ QVariant ResultSetModel::data(const QModelIndex &index, int role) const
         return FieldText::of(v);
     case Qt::EditRole:
         return v;
+    case Qt::TextAlignmentRole: {
+        const int type = m_fieldTypes.value(field).id();
+        const bool number = type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int
+            || type == QMetaType::Short || type == QMetaType::SChar;
+        return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
     default:
         return {};
     }

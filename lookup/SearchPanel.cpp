@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace r209 {
 
@@ -21,7 +22,7 @@ SearchPanel::SearchPanel(QWidget *parent)
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    Word_Search->setMinimumWidth(110);
+    Word_Search->setMinimumWidth(120);
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
     RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
     RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
@@ -42,12 +43,20 @@ SearchPanel::SearchPanel(QWidget *parent)
         caseLayout->addWidget(radio);
     }
 
-    auto *layout = new QHBoxLayout(this);
+    // Two lines, so that the dialogs keep their width: the search itself,
+    // then the case options at the right end.
+    auto *searchLine = new QHBoxLayout;
+    searchLine->addWidget(ComboBox1);
+    searchLine->addWidget(ComboBox2);
+    searchLine->addWidget(Word_Search, 1);
+    auto *caseLine = new QHBoxLayout;
+    caseLine->addStretch(1);
+    caseLine->addWidget(casePanel);
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
-    layout->addWidget(ComboBox1);
-    layout->addWidget(ComboBox2);
-    layout->addWidget(Word_Search, 1);
-    layout->addWidget(casePanel);
+    layout->setSpacing(2);
+    layout->addLayout(searchLine);
+    layout->addLayout(caseLine);
 }
 
 CaseOption SearchPanel::caseOption() const
