@@ -113,10 +113,9 @@ QString DisplayFormat::formatDateTime(const QDateTime &value, const QString &dis
     if (!value.isValid())
         return {};
     if (displayFormat.isEmpty()) {
-        const QString day = value.date().toString(QStringLiteral("dd/MM/yyyy"));
-        if (value.time() == QTime(0, 0))
-            return day;
-        return day + value.time().toString(QStringLiteral(" HH:mm:ss"));
+        // Date fields of reports are days; a time of day recorded with
+        // them would not fit the boxes laid out for a date.
+        return value.date().toString(QStringLiteral("dd/MM/yyyy"));
     }
     // QLocale::c() so month and day names, if ever asked for, do not
     // depend on the process locale; pictures here are all digits.

@@ -14,8 +14,8 @@ namespace r209::engine {
 //   "#,0.000;-#,0.000" ("," asks for grouping, the zeros after "." give the
 //   decimals, text around the picture prints as it is).
 // Separators come from the locale. Without a format a number prints with
-// up to 15 significant digits and no grouping, a date-time as "dd/MM/yyyy"
-// plus " HH:mm:ss" when it has a time of day, and text as it is.
+// up to 15 significant digits and no grouping, a date-time as its day
+// "dd/MM/yyyy" (without the time of day), and text as it is.
 // A null value prints as an empty text.
 class DisplayFormat
 {

@@ -20,6 +20,7 @@ public:
         QString description = QStringLiteral("CORTE BOVINO");
         QDate slaughter = QDate(2024, 3, 1);
         QString traceability = QStringLiteral("1234010324øøøø");
+        QDateTime issued = QDateTime(QDate(2024, 3, 5), QTime(0, 0));
     };
 
     R209Rows() : TableRows(columns()) {}
@@ -44,8 +45,7 @@ public:
         m_lastOrder = line.order;
         m_lastSif = line.sif;
         m_lastProduct = line.product;
-        const QDateTime issued(QDate(2024, 3, 5), QTime(0, 0));
-        append({line.order, 500.0 + line.order, 90000.0 + line.order, issued, issued, QDateTime(QDate(2024, 3, 7), QTime(0, 0)),
+        append({line.order, 500.0 + line.order, 90000.0 + line.order, line.issued, line.issued, QDateTime(QDate(2024, 3, 7), QTime(0, 0)),
                 QStringLiteral("12.345.678/0001-90"), QStringLiteral("123.456.789.110"),
                 QStringLiteral("%1 - CLIENTE %1\rCEP: 01000-000, RUA A, 10 - SAO PAULOSP").arg(line.order),
                 QStringLiteral("ABC1D23"), line.sif, line.product, line.description,

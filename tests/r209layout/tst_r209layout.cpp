@@ -95,6 +95,7 @@ private slots:
     void orderThatDoesNotFitMovesToTheNextPage();
     void longDescriptionStretchesItsLine();
     void customerTextBreaksAtCarriageReturn();
+    void orderBlockDatesPrintTheirDayInsideTheBox();
     void positions_data();
     void positions();
     void noRowsGiveOneBlankPage();
@@ -408,6 +409,27 @@ void R209LayoutTest::customerTextBreaksAtCarriageReturn()
     QVERIFY(address);
     QCOMPARE(address->x, name->x);
     QVERIFY(address->baseline > name->baseline);
+}
+
+void R209LayoutTest::orderBlockDatesPrintTheirDayInsideTheBox()
+{
+    R209Fixture fixture;
+    R209Rows rows;
+    R209Rows::Line line{1, QStringLiteral("100"), 1001, 1, 10, 11};
+    line.issued = QDateTime(QDate(2024, 3, 5), QTime(14, 57, 30));
+    rows.add(line);
+    ReportRun run(fixture.report.ppRelatorio(), rows);
+    run.layoutAll();
+    int dates = 0;
+    for (const PageText &text : run.page(0).texts) {
+        if (text.x > LeftMargin + 150 && text.text.startsWith(QStringLiteral("05/03/2024"))) {
+            QCOMPARE(text.text, QStringLiteral("05/03/2024"));
+            // Right-aligned in the box from 178.3 mm: starting inside it means it fits.
+            QVERIFY(text.x >= LeftMargin + 178.3);
+            ++dates;
+        }
+    }
+    QCOMPARE(dates, 2); // issue and exit dates
 }
 
 void R209LayoutTest::positions_data()

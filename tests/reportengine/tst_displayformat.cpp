@@ -39,8 +39,8 @@ void DisplayFormatTest::brazilianFormats_data()
     QTest::newRow("invalid date prints nothing") << QVariant(QDateTime()) << date << "";
     QTest::newRow("default number: whole, no grouping") << QVariant(1234567.0) << QString() << "1234567";
     QTest::newRow("default number: decimal comma") << QVariant(1.5) << QString() << "1,5";
-    QTest::newRow("default date-time at midnight: date only") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0))) << QString() << "05/03/2024";
-    QTest::newRow("default date-time with a time") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(8, 5, 9))) << QString() << "05/03/2024 08:05:09";
+    QTest::newRow("default date-time at midnight: its day") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0))) << QString() << "05/03/2024";
+    QTest::newRow("default date-time with a time: its day") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(8, 5, 9))) << QString() << "05/03/2024";
     QTest::newRow("text as it is") << QVariant(QStringLiteral("1011224øøøø")) << QString() << "1011224øøøø";
 }
 
