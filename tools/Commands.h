@@ -6,6 +6,7 @@
 // words, returns the exit code and throws r209::Error for a one-line failure.
 int runDbCreate(const QStringList &arguments);
 int runOpen(const QStringList &arguments);
+int runPdf(const QStringList &arguments);
 int runPick(const QStringList &arguments);
 
 struct ToolCommand

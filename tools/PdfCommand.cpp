@@ -1,0 +1,135 @@
+// r209 pdf: the laid-out R209 report as a PDF file (and, when asked, one
+// PNG per page), with the rows of the same query and session as r209 rows
+// and the header captions the parameter form would show.
+
+#include "reportengine/layout/ReportRun.h"
+#include "reportengine/painting/ReportFileWriter.h"
+#include "reports/r209/MemoryDataSetRows.h"
+#include "reports/r209/R209Captions.h"
+#include "reports/r209/R209FormValues.h"
+#include "reports/r209/R209Query.h"
+#include "reports/r209/R209Report.h"
+#include "reports/r209/R209SessionServices.h"
+#include "session/ConnectionParams.h"
+#include "session/Error.h"
+#include "session/SqlStatement.h"
+#include "session/TGlobal_Library.h"
+#include "tools/Commands.h"
+#include "tools/ToolOptions.h"
+
+#include <QGuiApplication>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+using r209::Error;
+
+namespace {
+
+double numberOption(const ToolOptions &options, const QString &name)
+{
+    if (!options.has(name))
+        return 0;
+    bool ok = false;
+    const double number = options.value(name).trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        throw Error(QStringLiteral("A opção --%1 precisa de um número: \"%2\".").arg(name, options.value(name)));
+    return number;
+}
+
+QDate dateOption(const ToolOptions &options, const QString &name)
+{
+    const QString text = options.required(name);
+    const QDate day = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+    if (!day.isValid())
+        throw Error(QStringLiteral("A opção --%1 precisa de uma data DD/MM/AAAA: \"%2\".").arg(name, text));
+    return day;
+}
+
+// Fonts and painting need a GUI application; without a display, the
+// offscreen platform serves (Qt would abort the process otherwise).
+std::unique_ptr<QGuiApplication> guiApplication()
+{
+    if (QCoreApplication::instance()) {
+        if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            throw Error(QStringLiteral("r209 pdf precisa de uma aplicação gráfica."));
+        return nullptr;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "r209";
+    static char *argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+// The company as the form's company list shows it.
+QString companyListText(r209::DatabaseConnection &connection, double code)
+{
+    r209::SqlStatement query(connection);
+    query.setText(QStringLiteral("SELECT razao_social FROM zovek_fis.empresa WHERE codigo_empresa = :codigo_empresa"));
+    query.bind(QStringLiteral("codigo_empresa"), code);
+    if (!query.open())
+        throw Error(QStringLiteral("Empresa %1 não encontrada.").arg(code));
+    return r209::R209Captions::companyText(qint64(code), query.value(QStringLiteral("razao_social")).toString());
+}
+
+} // namespace
+
+int runPdf(const QStringList &arguments)
+{
+    const ToolOptions options(arguments,
+                              {QStringLiteral("db"), QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("company"),
+                               QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("manifest"), QStringLiteral("order"),
+                               QStringLiteral("out"), QStringLiteral("png")},
+                              {QStringLiteral("new-page-per-order")});
+    if (!options.positional().isEmpty())
+        throw Error(QStringLiteral("Argumento inesperado: %1").arg(options.positional().constFirst()));
+    const QString folder = options.required(QStringLiteral("db"));
+    const QString user = options.required(QStringLiteral("user"));
+    const QString outFile = options.required(QStringLiteral("out"));
+    if (!options.has(QStringLiteral("company")))
+        throw Error(QStringLiteral("Falta a opção --company."));
+
+    r209::R209Parameters parameters;
+    parameters.codigoEmpresa = numberOption(options, QStringLiteral("company"));
+    parameters.dataInicial = dateOption(options, QStringLiteral("from"));
+    parameters.dataFinal = dateOption(options, QStringLiteral("to"));
+    if (parameters.dataInicial > parameters.dataFinal)
+        throw Error(QStringLiteral("Atenção! A Data Final não pode ser menor que a Data Inicial."));
+    parameters.sequencialRomaneio = numberOption(options, QStringLiteral("manifest"));
+    parameters.sequencialPedido = numberOption(options, QStringLiteral("order"));
+    const QString password = options.password();
+    const auto application = guiApplication();
+
+    r209::TGlobal_Library library;
+    r209::DatabaseConnection &connection = library.DBXConnection();
+    connection.setParam(r209::ConnectionParams::Database, folder);
+    connection.setParam(r209::ConnectionParams::UserName, user);
+    connection.setParam(r209::ConnectionParams::Password, password);
+    connection.setParam(r209::ConnectionParams::DefaultCompany, options.value(QStringLiteral("company")).trimmed());
+    library.SetEmpresa(parameters.codigoEmpresa);
+
+    r209::R209FormValues form;
+    form.company = companyListText(connection, parameters.codigoEmpresa);
+    form.initialDate = parameters.dataInicial.toString(QStringLiteral("dd/MM/yyyy"));
+    form.finalDate = parameters.dataFinal.toString(QStringLiteral("dd/MM/yyyy"));
+    form.manifest = parameters.sequencialRomaneio;
+    form.manifestTyped = options.value(QStringLiteral("manifest")).trimmed();
+    form.order = parameters.sequencialPedido;
+    form.orderTyped = options.value(QStringLiteral("order")).trimmed();
+    form.newPage = options.flag(QStringLiteral("new-page-per-order"));
+
+    const r209::MemoryDataSet dataSet = r209::R209Query::open(connection, parameters);
+    const r209::MemoryDataSetRows rows(dataSet);
+    r209::R209Report report(form, r209::R209SessionServices::fromConnection(connection));
+    r209::engine::ReportRun run(report.ppRelatorio(), rows);
+
+    QString error;
+    if (!r209::engine::ReportFileWriter::writePdf(run, outFile, &error))
+        throw Error(error);
+    if (options.has(QStringLiteral("png")) && !r209::engine::ReportFileWriter::writePngs(run, options.value(QStringLiteral("png")), 96, &error))
+        throw Error(error);
+    std::printf("%d páginas gravadas em %s\n", run.pageCount(), outFile.toUtf8().constData());
+    return 0;
+}
