@@ -46,10 +46,21 @@ QDate dateOption(const ToolOptions &options, const QString &name)
     return day;
 }
 
+QtMessageHandler previousHandler = nullptr;
+
+// Other tools read our stderr as one line of failure: Qt's start-up notes
+// (such as a missing XDG_RUNTIME_DIR offscreen) stay out of it.
+void quietMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        previousHandler(type, context, message);
+}
+
 // Fonts and painting need a GUI application; without a display, the
 // offscreen platform serves (Qt would abort the process otherwise).
 std::unique_ptr<QGuiApplication> guiApplication()
 {
+    previousHandler = qInstallMessageHandler(quietMessages);
     if (QCoreApplication::instance()) {
         if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
             throw Error(QStringLiteral("r209 pdf precisa de uma aplicação gráfica."));
