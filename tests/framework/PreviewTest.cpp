@@ -89,6 +89,7 @@ private slots:
     void menuShortcuts();
     void thumbnailsFollowThePages();
     void printDialogOffersTheShownPage();
+    void printWhileLayingOutDoesNothing();
     void printingAndSavingPdf();
 };
 
@@ -111,6 +112,11 @@ void PreviewTest::windowSettings()
     QCOMPARE(preview.NumEdit1->text(), QStringLiteral("1"));
     QCOMPARE(preview.NumEdit1->numberAlignment(), Qt::Alignment(Qt::AlignHCenter));
     QCOMPARE(preview.L_Status->text(), QStringLiteral("..."));
+    // Page numbers from 1000 on show their separator and still fit the box.
+    preview.NumEdit1->setValue(10000);
+    QCOMPARE(preview.NumEdit1->formattedText(), QStringLiteral("10.000"));
+    QVERIFY(preview.NumEdit1->fontMetrics().horizontalAdvance(preview.NumEdit1->formattedText())
+            < preview.NumEdit1->width() - 6);
     QCOMPARE(preview.AdrockComboBox1->toolTip(), QStringLiteral("Zoom"));
 
     QStringList items;
@@ -399,6 +405,31 @@ void PreviewTest::printDialogOffersTheShownPage()
     QVERIFY(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
     QCOMPARE(dialog->minPage(), 1);
     QCOMPARE(dialog->maxPage(), p.preview.ppViewer1->pageCount());
+}
+
+void PreviewTest::printWhileLayingOutDoesNothing()
+{
+    auto report = makeSampleReport();
+    SampleRows rows(4000);
+    TCF_Preview7 preview;
+    preview.ppViewer1->setReport(report.get(), &rows);
+    QVERIFY(showActive(&preview));
+    QVERIFY(preview.ppViewer1->isBusy());
+
+    // Anything that opens modally is recorded and closed.
+    QStringList opened;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &preview, [&opened] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            opened << QString::fromLatin1(modal->metaObject()->className());
+            modal->close();
+        }
+    });
+    poll.start(5);
+    preview.B_Imprime->click();
+    QTest::keyClick(preview.NumEdit1, Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(opened.isEmpty());
+    QVERIFY(preview.isVisible());
 }
 
 void PreviewTest::printingAndSavingPdf()
