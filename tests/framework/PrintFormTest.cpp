@@ -1,6 +1,7 @@
 #include "FrameworkTestSupport.h"
 #include "SampleReport.h"
 
+#include "framework/HandlerGuard.h"
 #include "framework/ReportViewer.h"
 #include "framework/SilentAbort.h"
 #include "framework/TCF_Preview7.h"
@@ -33,7 +34,15 @@ public:
         edtPedido = new TNumEdit(clientArea());
         edtPedido->setDecimals(0);
         layout->addWidget(edtPedido);
-        connect(edtPedido, &TNumEdit::exited, this, [this] { events << QStringLiteral("exit"); });
+        connect(edtPedido, &TNumEdit::exited, this, [this] {
+            guarded(this, [this] {
+                events << QStringLiteral("exit");
+                if (exitFails) {
+                    edtPedido->setFocus();
+                    throw Error(QStringLiteral("ATENÇÃO! Pedido não localizado. Por favor verifique."));
+                }
+            });
+        });
     }
 
     void B_VisualizaClick(QObject *Sender) override
@@ -64,6 +73,7 @@ public:
     QStringList events;
     bool flagDuringHandler = false;
     bool clickAgainInside = false;
+    bool exitFails = false;
     int failWith = 0;
 };
 
@@ -83,6 +93,7 @@ private slots:
     void secondClickWhileRunningIsIgnored();
     void errorResetsTheGuard_data();
     void errorResetsTheGuard();
+    void exitCheckRunsBeforeTheCommand_data();
     void exitCheckRunsBeforeTheCommand();
     void formWithoutHandlersOnlyTakesTheFocus();
     void altSClosesTheForm();
@@ -205,15 +216,30 @@ void PrintFormTest::errorResetsTheGuard()
     QCOMPARE(form.events, (QStringList{QStringLiteral("visualiza:B_Visualiza"), QStringLiteral("imprime:B_Imprime")}));
 }
 
+void PrintFormTest::exitCheckRunsBeforeTheCommand_data()
+{
+    QTest::addColumn<bool>("exitFails");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("check passes") << false << QStringList();
+    // A failing check shows its message and ends only itself.
+    QTest::newRow("check shows a message")
+        << true << QStringList{QStringLiteral("ATENÇÃO! Pedido não localizado. Por favor verifique.")};
+}
+
 void PrintFormTest::exitCheckRunsBeforeTheCommand()
 {
+    QFETCH(bool, exitFails);
+    QFETCH(QStringList, messages);
+
     RecordingForm form;
+    form.exitFails = exitFails;
     QVERIFY(showActive(&form));
     form.edtPedido->setFocus();
     QVERIFY(form.edtPedido->hasFocus());
+    MessageBoxCatcher boxes;
     QTest::mouseClick(form.B_Imprime, Qt::LeftButton);
     QCOMPARE(form.events, (QStringList{QStringLiteral("exit"), QStringLiteral("imprime:B_Imprime")}));
-    QVERIFY(!form.edtPedido->hasFocus());
+    QCOMPARE(boxes.texts(), messages);
 }
 
 void PrintFormTest::formWithoutHandlersOnlyTakesTheFocus()
