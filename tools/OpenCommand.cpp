@@ -69,7 +69,7 @@ int runOpen(const QStringList &arguments)
     const ToolOptions options(arguments,
                               {QStringLiteral("db"), QStringLiteral("user"), QStringLiteral("password"),
                                QStringLiteral("company"), QStringLiteral("library")},
-                              {QStringLiteral("modeless"), QStringLiteral("saved-logon")});
+                              {QStringLiteral("modeless")});
     const QString folder = options.required(QStringLiteral("db"));
     const QString user = options.user();
     const QString password = options.password();

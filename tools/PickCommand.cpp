@@ -52,7 +52,7 @@ int runPick(const QStringList &arguments)
     if (!options.positional().isEmpty())
         throw r209::Error(QStringLiteral("Argumento inesperado: %1").arg(options.positional().constFirst()));
     const QString folder = options.required(QStringLiteral("db"));
-    const QString user = options.required(QStringLiteral("user"));
+    const QString user = options.user();
     const QString sql = statementFrom(options.required(QStringLiteral("sql")));
     const QString password = options.password();
     // Without a display Qt would abort the whole process.

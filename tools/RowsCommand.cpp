@@ -84,7 +84,7 @@ int runRows(const QStringList &arguments)
     if (!options.positional().isEmpty())
         throw Error(QStringLiteral("Argumento inesperado: %1").arg(options.positional().constFirst()));
     const QString folder = options.required(QStringLiteral("db"));
-    const QString user = options.required(QStringLiteral("user"));
+    const QString user = options.user();
     if (!options.has(QStringLiteral("company")))
         throw Error(QStringLiteral("Falta a opção --company."));
 

@@ -19,7 +19,8 @@ ToolOptions::ToolOptions(const QStringList &arguments, const QSet<QString> &valu
             continue;
         }
         const QString name = argument.mid(2);
-        if (flags.contains(name)) {
+        // Every command that logs on takes the demo logon of the settings file.
+        if (flags.contains(name) || name == QStringLiteral("saved-logon")) {
             m_flags.insert(name);
         } else if (valueOptions.contains(name)) {
             if (i + 1 >= arguments.size())
