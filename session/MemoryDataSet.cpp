@@ -5,6 +5,7 @@
 #include "session/TypeMap.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlResult>
@@ -45,9 +46,25 @@ MemoryDataSet MemoryDataSet::read(QSqlQuery &query, const QList<QMetaType> &decl
         set.m_fields.append({record.fieldName(i), type});
     }
     const int columns = int(set.m_fields.size());
+    // Date-time texts repeat from row to row, and each conversion to local
+    // time consults the time zone files: convert each distinct text once.
+    QHash<QString, QVariant> stamps;
     while (query.next()) {
-        for (int i = 0; i < columns; ++i)
-            set.m_values.append(convert(query.value(i), set.m_fields[i].type));
+        for (int i = 0; i < columns; ++i) {
+            const QVariant value = query.value(i);
+            if (set.m_fields[i].type.id() != QMetaType::QDateTime || value.metaType().id() != QMetaType::QString) {
+                set.m_values.append(convert(value, set.m_fields[i].type));
+                continue;
+            }
+            const QString text = value.toString();
+            auto known = stamps.constFind(text);
+            if (known == stamps.constEnd()) {
+                if (stamps.size() > 4096)
+                    stamps.clear();
+                known = stamps.insert(text, convert(value, set.m_fields[i].type));
+            }
+            set.m_values.append(*known);
+        }
     }
     if (query.lastError().isValid())
         throw Error(query.lastError().databaseText().isEmpty() ? query.lastError().text()

@@ -1,6 +1,5 @@
 #include "session/ServerRoutines.h"
 
-#include "session/DateTimeValue.h"
 #include "session/PasswordHash.h"
 
 #include <QDateTime>
@@ -145,6 +144,14 @@ void toNumber(sqlite3_context *context, int, sqlite3_value **argv)
         break;
     }
     const QString text = textArg(argv[0]);
+    // Product codes are plain digits nearly always: read those directly.
+    bool digitsOnly = !text.isEmpty() && text.size() <= 15;
+    for (const QChar c : text)
+        digitsOnly = digitsOnly && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (digitsOnly) {
+        sqlite3_result_int64(context, text.toLongLong());
+        return;
+    }
     static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
     if (text.trimmed().isEmpty()) {
         sqlite3_result_null(context);
@@ -159,8 +166,13 @@ void toNumber(sqlite3_context *context, int, sqlite3_value **argv)
 
 bool isNumberModel(const QString &model)
 {
-    static const QRegularExpression places(QStringLiteral("^[09]+$"));
-    return places.match(model).hasMatch();
+    if (model.isEmpty())
+        return false;
+    for (const QChar c : model) {
+        if (c != QLatin1Char('0') && c != QLatin1Char('9'))
+            return false;
+    }
+    return true;
 }
 
 void toCharRoutine(sqlite3_context *context, int, sqlite3_value **argv)
@@ -312,25 +324,32 @@ QString ServerRoutines::toChar(double number, const QString &model, QString *err
 
 QString ServerRoutines::toChar(const QString &dateText, const QString &model, QString *error)
 {
-    const QDateTime stamp = DateTimeValue::fromDatabaseText(dateText);
-    if (!stamp.isValid()) {
+    // The report calls this for every lot: the elements are cut straight out
+    // of the 'YYYY-MM-DD HH:MM:SS' text once its shape and values are checked
+    // (a QDateTime would consult the time zone files on every call).
+    const QString stamp = dateText.size() == 10 ? dateText + QStringLiteral(" 00:00:00") : dateText;
+    bool valid = stamp.size() == 19;
+    for (qsizetype i = 0; valid && i < stamp.size(); ++i) {
+        const QChar expected = QStringLiteral("0000-00-00 00:00:00").at(i);
+        valid = expected == QLatin1Char('0') ? stamp[i] >= QLatin1Char('0') && stamp[i] <= QLatin1Char('9') : stamp[i] == expected;
+    }
+    const auto field = [&stamp](int from, int count) { return QStringView(stamp).mid(from, count).toInt(); };
+    if (!valid || !QDate::isValid(field(0, 4), field(5, 2), field(8, 2))
+        || !QTime::isValid(field(11, 2), field(14, 2), field(17, 2))) {
         *error = QStringLiteral("ORA-01861: o literal não corresponde à string de formato: '%1'").arg(dateText);
         return {};
     }
     struct Element
     {
-        QString name;
-        QString (*format)(const QDateTime &);
+        QLatin1String name;
+        int from;
+        int count;
     };
     // Longest names first, so that YYYY is not read as YY YY.
     static const Element elements[] = {
-        {QStringLiteral("YYYY"), [](const QDateTime &d) { return d.toString(QStringLiteral("yyyy")); }},
-        {QStringLiteral("HH24"), [](const QDateTime &d) { return d.toString(QStringLiteral("HH")); }},
-        {QStringLiteral("YY"), [](const QDateTime &d) { return d.toString(QStringLiteral("yy")); }},
-        {QStringLiteral("MM"), [](const QDateTime &d) { return d.toString(QStringLiteral("MM")); }},
-        {QStringLiteral("DD"), [](const QDateTime &d) { return d.toString(QStringLiteral("dd")); }},
-        {QStringLiteral("MI"), [](const QDateTime &d) { return d.toString(QStringLiteral("mm")); }},
-        {QStringLiteral("SS"), [](const QDateTime &d) { return d.toString(QStringLiteral("ss")); }},
+        {QLatin1String("YYYY"), 0, 4}, {QLatin1String("HH24"), 11, 2}, {QLatin1String("YY"), 2, 2},
+        {QLatin1String("MM"), 5, 2},   {QLatin1String("DD"), 8, 2},    {QLatin1String("MI"), 14, 2},
+        {QLatin1String("SS"), 17, 2},
     };
     static const QString punctuation = QStringLiteral(" -/:.,;");
     QString out;
@@ -351,7 +370,7 @@ QString ServerRoutines::toChar(const QString &dateText, const QString &model, QS
             *error = QStringLiteral("ORA-01821: formato de data não reconhecido: '%1'").arg(model);
             return {};
         }
-        out.append(match->format(stamp));
+        out.append(QStringView(stamp).mid(match->from, match->count));
         i += match->name.size();
     }
     return out;

@@ -35,9 +35,9 @@ QString randomDigits(DemoRandom &random, int count)
 const QList<DemoCatalog::Company> &DemoCatalog::companies()
 {
     static const QList<Company> list{
-        {1, QStringLiteral("Frigorífico Vale do Cerrado Ltda"), 2179, 1, 0.62, true},
-        {2, QStringLiteral("Frigorífico Serra Azul S.A."), 337, 0, 0.25, true},
-        {3, QStringLiteral("Carnes Pantanal Exportadora Ltda"), 12045, QVariant(), 0.10, true},
+        {1, QStringLiteral("Frigorífico Vale do Cerrado Ltda"), 2179, 1, 0.70, true},
+        {2, QStringLiteral("Frigorífico Serra Azul S.A."), 337, 0, 0.18, true},
+        {3, QStringLiteral("Carnes Pantanal Exportadora Ltda"), 12045, QVariant(), 0.09, true},
         {4, QStringLiteral("Charqueada Rio Pardo Ltda"), QVariant(), 2, 0.03, false},
     };
     return list;

@@ -12,119 +12,151 @@
 -- quartering records keeps the greatest of their traceability texts, so that
 -- a traced code wins over '-'.
 --
+-- With one invoice, one customer and one manifest per order, the invoice,
+-- customer and manifest columns depend on the order alone. The lots are
+-- therefore grouped by the order and the lot columns, which gives the same
+-- rows as grouping by all seventeen report columns, and the order columns are
+-- added afterwards, once per report row instead of once per lot.
+--
 -- Where Oracle reads '' as null, nullif(x, '') does the same here, and
 -- ifnull(x, '') makes || skip a null part as Oracle does.
 -- Comments here hold no apostrophe or colon, which the driver would take
 -- for the start of a literal or of a placeholder.
-SELECT tmp.sequencial_pedido   AS SEQUENCIAL_PEDIDO,
-       tmp.sequencial_romaneio AS SEQUENCIAL_ROMANEIO,
-       tmp.nota_saida          AS NOTA_SAIDA,
-       tmp.data_emissao        AS DATA_EMISSAO,
-       tmp.data_saida          AS DATA_SAIDA,
-       tmp.data_entrega        AS DATA_ENTREGA,
-       tmp.cliente_cnpj        AS CLIENTE_CNPJ,
-       tmp.cliente_ie_rg       AS CLIENTE_IE_RG,
-       tmp.cliente_descricao   AS CLIENTE_DESCRICAO,
-       tmp.placa_veiculo       AS PLACA_VEICULO,
-       tmp.codigo_sif          AS CODIGO_SIF,
-       tmp.codigo_produto      AS CODIGO_PRODUTO,
-       tmp.descricao_produto   AS DESCRICAO_PRODUTO,
-       tmp.data_abate          AS DATA_ABATE,
-       tmp.data_validade       AS DATA_VALIDADE,
-       tmp.data_producao       AS DATA_PRODUCAO,
-       tmp.rastreabilidade     AS RASTREABILIDADE,
-       sum(tmp.quantidade)     AS QUANTIDADE,
-       sum(tmp.peso_liquido)   AS PESO_LIQUIDO,
-       sum(tmp.peso_bruto)     AS PESO_BRUTO,
-       -- The report prints the product columns on row 1 of each group only;
-       -- the rest of the keys just make the numbering repeatable.
-       row_number() OVER (PARTITION BY tmp.sequencial_pedido, tmp.codigo_sif, tmp.codigo_produto
-                          ORDER BY tmp.data_abate, tmp.data_validade, tmp.data_producao,
-                                   tmp.rastreabilidade, tmp.descricao_produto) AS QUEBRA_PRODUTO
-  FROM (SELECT pd.sequencial_pedido,
-               pd.sequencial_romaneio,
-               ns.nota_saida,
-               ns.data_emissao,
-               ns.data_saida,
-               pd.data_entrega,
-               zovek_formata_cnpj(cl.cgc) AS cliente_cnpj,
-               zovek_formata_rg_inscricao(cl.inscricao_estadual, cl.tipo_pessoa, cl.uf) AS cliente_ie_rg,
-               ifnull(cl.codigo_cliente, '') || ' - ' || ifnull(cl.razao_social, '') || char(13)
-                 || 'CEP: ' || ifnull(cl.cep, '') || ', ' || ifnull(cl.endereco, '') || ', ' || ifnull(cl.numero, '')
-                 || ' - ' || ifnull(cl.cidade, '') || ifnull(cl.uf, '') AS cliente_descricao,
-               coalesce(nullif(ro.placa_veiculo, ''), ro.placa_carreta) AS placa_veiculo,
-               coalesce(nullif(le.codigo_sif, ''),
-                        CAST((SELECT e.sif FROM zovek_fis.empresa e WHERE e.codigo_empresa = :CODIGO_EMPRESA) AS TEXT)
-               ) AS codigo_sif,
-               to_number(CASE WHEN prm.exibe_prod_expedicao = 1 THEN prd_exp.codigo_produto
-                              ELSE prd_ped.codigo_produto END) AS codigo_produto,
-               CASE WHEN prm.exibe_prod_expedicao = 1 THEN prd_exp.descricao
-                    ELSE prd_ped.descricao END AS descricao_produto,
-               le.data_abate,
-               le.data_validade,
-               le.data_producao,
-               le.quantidade,
-               le.peso AS peso_liquido,
-               le.tara_total + coalesce(le.peso_padrao_real, le.peso) AS peso_bruto,
-               CASE WHEN nullif(itpcp.rastreabilidade, '') IS NOT NULL THEN itpcp.rastreabilidade
-                    -- trim() takes off the blank of the sign position of to_char.
-                    WHEN nullif(le.data_abate, '') IS NOT NULL THEN
-                         trim(ifnull(to_char((SELECT e.sif FROM zovek_fis.empresa e
-                                               WHERE e.codigo_empresa = :CODIGO_EMPRESA), '0000'), '')
-                              || to_char(le.data_abate, 'ddmmyy') || 'øøøø')
-                    ELSE cco.rastreabilidade
-               END AS rastreabilidade
-          FROM zovek_ven.pedido pd
-               JOIN zovek_ven.parametros prm
-                 ON prm.codigo_empresa = pd.codigo_empresa
-               JOIN zovek_mat.nota_saida ns
-                 ON ns.sequencial_nota_saida = (SELECT n.sequencial_nota_saida
-                                                  FROM zovek_mat.nota_saida n
-                                                 WHERE n.sequencial_pedido = pd.sequencial_pedido
-                                                 ORDER BY n.nota_saida NULLS LAST, n.sequencial_nota_saida
-                                                 LIMIT 1)
-               JOIN zovek_fin.cliente cl
-                 ON cl.codigo_cliente = pd.codigo_cliente
-               JOIN zovek_ven.romaneio ro
-                 ON ro.sequencial_romaneio = pd.sequencial_romaneio
-               JOIN zovek_ven.item_pedido ip
-                 ON ip.sequencial_pedido = pd.sequencial_pedido
-               JOIN zovek_ven.produto prd_ped
-                 ON prd_ped.sequencial_produto = ip.sequencial_produto
-               JOIN zovek_ven.item_pedido_lote ipl
-                 ON ipl.sequencial_item_pedido = ip.sequencial_item_pedido
-               JOIN zovek_pcp.lote_entrada le
-                 ON le.id_item_pedido_lote = ipl.id_item_pedido_lote
-               JOIN zovek_ven.produto prd_exp
-                 ON prd_exp.sequencial_produto = le.sequencial_produto
-               LEFT JOIN zovek_pcp.item_tabela_pcp itpcp
-                 ON itpcp.id_item_tabela_pcp = le.id_item_tabela_pcp
-               -- cco, the traceability text of lot entries quartered from
-               -- carcasses of classification 'cco'.
-               LEFT JOIN (SELECT q.id_lote_entrada,
-                                 max(CASE WHEN la.rastreado = 1 THEN
-                                               ifnull(CAST((SELECT e.sif FROM zovek_fis.empresa e
-                                                             WHERE e.codigo_empresa = :CODIGO_EMPRESA) AS TEXT), '')
-                                               || ifnull(to_char(r.data_abate, 'ddmmyy'), '') || 'øøøø'
-                                          ELSE '-' END) AS rastreabilidade,
-                                 p.tipo_classificacao
-                            FROM zovek_pcp.quarteio q
-                                 JOIN zovek_pec.registro_abate r
-                                   ON r.id_registro_abate = q.id_registro_abate
-                                 JOIN zovek_pec.lote_abate la
-                                   ON la.id_lote_abate = r.id_lote_abate
-                                 JOIN zovek_ven.produto p
-                                   ON p.sequencial_produto = q.sequencial_produto
-                           WHERE p.tipo_classificacao = 'cco'
-                           GROUP BY q.id_lote_entrada) cco
-                 ON cco.id_lote_entrada = le.id_lote_entrada
-         WHERE pd.codigo_empresa = :CODIGO_EMPRESA
-           AND pd.data_faturamento BETWEEN :DATA_INICIAL AND :DATA_FINAL
-           AND (:SEQUENCIAL_ROMANEIO = 0 OR pd.sequencial_romaneio = :SEQUENCIAL_ROMANEIO)
-           AND (:SEQUENCIAL_PEDIDO = 0 OR pd.sequencial_pedido = :SEQUENCIAL_PEDIDO)) tmp
- GROUP BY tmp.sequencial_pedido, tmp.sequencial_romaneio, tmp.nota_saida, tmp.data_emissao, tmp.data_saida,
-          tmp.data_entrega, tmp.cliente_cnpj, tmp.cliente_ie_rg, tmp.cliente_descricao, tmp.placa_veiculo,
-          tmp.codigo_sif, tmp.codigo_produto, tmp.descricao_produto, tmp.data_abate, tmp.data_validade,
-          tmp.data_producao, tmp.rastreabilidade
+WITH
+-- The orders of the report, each with the one invoice it is listed under.
+-- Materialized so that the invoice is looked up once per order; inlined, the
+-- lookup would run again wherever the column is used, for every lot.
+pedidos AS MATERIALIZED (
+    SELECT pd.sequencial_pedido,
+           prm.exibe_prod_expedicao,
+           (SELECT n.sequencial_nota_saida
+              FROM zovek_mat.nota_saida n
+             WHERE n.sequencial_pedido = pd.sequencial_pedido
+             ORDER BY n.nota_saida NULLS LAST, n.sequencial_nota_saida
+             LIMIT 1) AS sequencial_nota_saida
+      FROM zovek_ven.pedido pd
+           JOIN zovek_ven.parametros prm
+             ON prm.codigo_empresa = pd.codigo_empresa
+           JOIN zovek_fin.cliente cl
+             ON cl.codigo_cliente = pd.codigo_cliente
+           JOIN zovek_ven.romaneio ro
+             ON ro.sequencial_romaneio = pd.sequencial_romaneio
+     WHERE pd.codigo_empresa = :CODIGO_EMPRESA
+       AND pd.data_faturamento BETWEEN :DATA_INICIAL AND :DATA_FINAL
+       AND (:SEQUENCIAL_ROMANEIO = 0 OR pd.sequencial_romaneio = :SEQUENCIAL_ROMANEIO)
+       AND (:SEQUENCIAL_PEDIDO = 0 OR pd.sequencial_pedido = :SEQUENCIAL_PEDIDO)
+),
+-- One row per shipped lot entry of those orders; orders without invoice drop out.
+-- Materialized so that grouping and numbering read each code computed once.
+tmp AS MATERIALIZED (
+    SELECT pd.sequencial_pedido,
+           pd.sequencial_nota_saida,
+           coalesce(nullif(le.codigo_sif, ''),
+                    CAST((SELECT e.sif FROM zovek_fis.empresa e WHERE e.codigo_empresa = :CODIGO_EMPRESA) AS TEXT)
+           ) AS codigo_sif,
+           to_number(CASE WHEN pd.exibe_prod_expedicao = 1 THEN prd_exp.codigo_produto
+                          ELSE prd_ped.codigo_produto END) AS codigo_produto,
+           CASE WHEN pd.exibe_prod_expedicao = 1 THEN prd_exp.descricao
+                ELSE prd_ped.descricao END AS descricao_produto,
+           le.data_abate,
+           le.data_validade,
+           le.data_producao,
+           le.quantidade,
+           le.peso AS peso_liquido,
+           le.tara_total + coalesce(le.peso_padrao_real, le.peso) AS peso_bruto,
+           CASE WHEN nullif(itpcp.rastreabilidade, '') IS NOT NULL THEN itpcp.rastreabilidade
+                -- trim() takes off the blank of the sign position of to_char.
+                WHEN nullif(le.data_abate, '') IS NOT NULL THEN
+                     trim(ifnull(to_char((SELECT e.sif FROM zovek_fis.empresa e
+                                           WHERE e.codigo_empresa = :CODIGO_EMPRESA), '0000'), '')
+                          || to_char(le.data_abate, 'ddmmyy') || 'øøøø')
+                -- cco, the text of the quartering records of carcasses of
+                -- classification 'cco', read only for the lots that need it.
+                ELSE (SELECT max(CASE WHEN la.rastreado = 1 THEN
+                                           ifnull(CAST((SELECT e.sif FROM zovek_fis.empresa e
+                                                         WHERE e.codigo_empresa = :CODIGO_EMPRESA) AS TEXT), '')
+                                           || ifnull(to_char(r.data_abate, 'ddmmyy'), '') || 'øøøø'
+                                      ELSE '-' END)
+                        FROM zovek_pcp.quarteio q
+                             JOIN zovek_pec.registro_abate r
+                               ON r.id_registro_abate = q.id_registro_abate
+                             JOIN zovek_pec.lote_abate la
+                               ON la.id_lote_abate = r.id_lote_abate
+                             JOIN zovek_ven.produto p
+                               ON p.sequencial_produto = q.sequencial_produto
+                       WHERE q.id_lote_entrada = le.id_lote_entrada
+                         AND p.tipo_classificacao = 'cco')
+           END AS rastreabilidade
+      FROM pedidos pd
+           JOIN zovek_ven.item_pedido ip
+             ON ip.sequencial_pedido = pd.sequencial_pedido
+           JOIN zovek_ven.produto prd_ped
+             ON prd_ped.sequencial_produto = ip.sequencial_produto
+           JOIN zovek_ven.item_pedido_lote ipl
+             ON ipl.sequencial_item_pedido = ip.sequencial_item_pedido
+           JOIN zovek_pcp.lote_entrada le
+             ON le.id_item_pedido_lote = ipl.id_item_pedido_lote
+           JOIN zovek_ven.produto prd_exp
+             ON prd_exp.sequencial_produto = le.sequencial_produto
+           LEFT JOIN zovek_pcp.item_tabela_pcp itpcp
+             ON itpcp.id_item_tabela_pcp = le.id_item_tabela_pcp
+     WHERE pd.sequencial_nota_saida IS NOT NULL
+),
+-- Lots with equal columns collapse into one row; sums skip nulls and are
+-- null over nulls only.
+grupos AS (
+    SELECT tmp.sequencial_pedido,
+           tmp.sequencial_nota_saida,
+           tmp.codigo_sif,
+           tmp.codigo_produto,
+           tmp.descricao_produto,
+           tmp.data_abate,
+           tmp.data_validade,
+           tmp.data_producao,
+           tmp.rastreabilidade,
+           sum(tmp.quantidade) AS quantidade,
+           sum(tmp.peso_liquido) AS peso_liquido,
+           sum(tmp.peso_bruto) AS peso_bruto,
+           -- The report prints the product columns on row 1 of each group only;
+           -- the rest of the keys just make the numbering repeatable.
+           row_number() OVER (PARTITION BY tmp.sequencial_pedido, tmp.codigo_sif, tmp.codigo_produto
+                              ORDER BY tmp.data_abate, tmp.data_validade, tmp.data_producao,
+                                       tmp.rastreabilidade, tmp.descricao_produto) AS quebra_produto
+      FROM tmp
+     GROUP BY tmp.sequencial_pedido, tmp.sequencial_nota_saida, tmp.codigo_sif, tmp.codigo_produto,
+              tmp.descricao_produto, tmp.data_abate, tmp.data_validade, tmp.data_producao, tmp.rastreabilidade
+)
+SELECT g.sequencial_pedido  AS SEQUENCIAL_PEDIDO,
+       pd.sequencial_romaneio AS SEQUENCIAL_ROMANEIO,
+       ns.nota_saida        AS NOTA_SAIDA,
+       ns.data_emissao      AS DATA_EMISSAO,
+       ns.data_saida        AS DATA_SAIDA,
+       pd.data_entrega      AS DATA_ENTREGA,
+       zovek_formata_cnpj(cl.cgc) AS CLIENTE_CNPJ,
+       zovek_formata_rg_inscricao(cl.inscricao_estadual, cl.tipo_pessoa, cl.uf) AS CLIENTE_IE_RG,
+       ifnull(cl.codigo_cliente, '') || ' - ' || ifnull(cl.razao_social, '') || char(13)
+         || 'CEP: ' || ifnull(cl.cep, '') || ', ' || ifnull(cl.endereco, '') || ', ' || ifnull(cl.numero, '')
+         || ' - ' || ifnull(cl.cidade, '') || ifnull(cl.uf, '') AS CLIENTE_DESCRICAO,
+       coalesce(nullif(ro.placa_veiculo, ''), ro.placa_carreta) AS PLACA_VEICULO,
+       g.codigo_sif         AS CODIGO_SIF,
+       g.codigo_produto     AS CODIGO_PRODUTO,
+       g.descricao_produto  AS DESCRICAO_PRODUTO,
+       g.data_abate         AS DATA_ABATE,
+       g.data_validade      AS DATA_VALIDADE,
+       g.data_producao      AS DATA_PRODUCAO,
+       g.rastreabilidade    AS RASTREABILIDADE,
+       g.quantidade         AS QUANTIDADE,
+       g.peso_liquido       AS PESO_LIQUIDO,
+       g.peso_bruto         AS PESO_BRUTO,
+       g.quebra_produto     AS QUEBRA_PRODUTO
+  FROM grupos g
+       JOIN zovek_ven.pedido pd
+         ON pd.sequencial_pedido = g.sequencial_pedido
+       JOIN zovek_mat.nota_saida ns
+         ON ns.sequencial_nota_saida = g.sequencial_nota_saida
+       JOIN zovek_fin.cliente cl
+         ON cl.codigo_cliente = pd.codigo_cliente
+       JOIN zovek_ven.romaneio ro
+         ON ro.sequencial_romaneio = pd.sequencial_romaneio
  -- Oracle puts nulls last in ascending order; row 1 of a group comes first.
- ORDER BY tmp.sequencial_pedido, tmp.codigo_sif NULLS LAST, tmp.codigo_produto NULLS LAST, QUEBRA_PRODUTO
+ ORDER BY g.sequencial_pedido, g.codigo_sif NULLS LAST, g.codigo_produto NULLS LAST, g.quebra_produto

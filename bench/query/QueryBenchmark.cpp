@@ -1,0 +1,192 @@
+// The report query on a month of a large plant.
+//
+//   r209 db demo /tmp/r209-bench --orders 6000
+//   ninja -C build-query bench_query
+//   build-query/bin/bench_query /tmp/r209-bench [--company N] [--from DD/MM/YYYY --to DD/MM/YYYY]
+//                               [--runs N] [--explain] [--statement FILE.sql] [--pragma TEXT]...
+//
+// The logon comes from the settings file (demo/user, demo/password), as
+// `r209 db demo` left it. The default range is the last whole month. Each
+// run connects a fresh TGlobal_Library, switches the company and reads every
+// row into memory; the figures are wall time per run and the process's peak
+// resident memory. --explain prints SQLite's query plan of the statement.
+// For trying rewrites and settings: --statement runs another statement text
+// with the same parameters, --pragma runs "PRAGMA TEXT" after connecting.
+
+#include "reports/r209/R209Query.h"
+#include "session/ConnectionParams.h"
+#include "session/Error.h"
+#include "session/LibrarySettings.h"
+#include "session/SqlDialect.h"
+#include "session/TGlobal_Library.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Processor time of this process (user and system), in milliseconds: on a
+// shared machine it varies less than the wall time.
+qint64 cpuMilliseconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval &t) { return qint64(t.tv_sec) * 1000 + t.tv_usec / 1000; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+QString option(const QStringList &arguments, const QString &name, const QString &fallback = {})
+{
+    const qsizetype at = arguments.indexOf(name);
+    return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1] : fallback;
+}
+
+void connect(r209::TGlobal_Library &library, const QString &folder, double company)
+{
+    r209::DatabaseConnection &connection = library.DBXConnection();
+    connection.setParam(r209::ConnectionParams::Database, folder);
+    connection.setParam(r209::ConnectionParams::UserName, r209::LibrarySettings::required(r209::LibrarySettings::DemoUserKey));
+    connection.setParam(r209::ConnectionParams::Password,
+                        r209::LibrarySettings::required(r209::LibrarySettings::DemoPasswordKey));
+    library.SetEmpresa(company);
+}
+
+QString statementText(const QStringList &arguments)
+{
+    const QString path = option(arguments, QStringLiteral("--statement"));
+    if (path.isEmpty())
+        return r209::SqlCatalog::text(r209::SqlDialect::Sqlite, QStringLiteral("r209_relatorio"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw r209::Error(QStringLiteral("Não foi possível ler %1.").arg(path));
+    return QString::fromUtf8(file.readAll());
+}
+
+void applyPragmas(r209::DatabaseConnection &connection, const QStringList &arguments)
+{
+    for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] != QStringLiteral("--pragma"))
+            continue;
+        QSqlQuery pragma(connection.database());
+        if (!pragma.exec(QStringLiteral("PRAGMA ") + arguments[i + 1]))
+            throw r209::Error(pragma.lastError().text());
+    }
+}
+
+// R209Query::open with another statement text.
+r209::MemoryDataSet openStatement(r209::DatabaseConnection &connection, const QString &text,
+                                  const r209::R209Parameters &parameters)
+{
+    QSqlQuery query(connection.database());
+    query.setForwardOnly(true);
+    if (!query.prepare(text))
+        throw r209::Error(query.lastError().text());
+    query.bindValue(QStringLiteral(":CODIGO_EMPRESA"), parameters.codigoEmpresa);
+    query.bindValue(QStringLiteral(":DATA_INICIAL"), parameters.dataInicial.toString(QStringLiteral("yyyy-MM-dd 00:00:00")));
+    query.bindValue(QStringLiteral(":DATA_FINAL"), parameters.dataFinal.toString(QStringLiteral("yyyy-MM-dd 00:00:00")));
+    query.bindValue(QStringLiteral(":SEQUENCIAL_PEDIDO"), parameters.sequencialPedido);
+    query.bindValue(QStringLiteral(":SEQUENCIAL_ROMANEIO"), parameters.sequencialRomaneio);
+    if (!query.exec())
+        throw r209::Error(query.lastError().text());
+    QList<QMetaType> types;
+    for (const char *kind : {"d", "d", "d", "t", "t", "t", "s", "s", "s", "s", "s", "d", "s", "t", "t", "t", "s", "d",
+                             "d", "d", ""}) {
+        types.append(kind[0] == 'd'   ? QMetaType(QMetaType::Double)
+                     : kind[0] == 't' ? QMetaType(QMetaType::QDateTime)
+                     : kind[0] == 's' ? QMetaType(QMetaType::QString)
+                                      : QMetaType());
+    }
+    return r209::MemoryDataSet::read(query, types);
+}
+
+void explain(const QString &folder, double company, const QStringList &arguments)
+{
+    r209::TGlobal_Library library;
+    connect(library, folder, company);
+    QSqlQuery query(library.DBXConnection().database());
+    const QString text = statementText(arguments);
+    if (!query.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + text))
+        throw r209::Error(query.lastError().text());
+    for (const char *name : {":CODIGO_EMPRESA", ":SEQUENCIAL_ROMANEIO", ":SEQUENCIAL_PEDIDO"})
+        query.bindValue(QString::fromLatin1(name), company);
+    query.bindValue(QStringLiteral(":DATA_INICIAL"), QStringLiteral("2000-01-01 00:00:00"));
+    query.bindValue(QStringLiteral(":DATA_FINAL"), QStringLiteral("2000-01-01 00:00:00"));
+    if (!query.exec())
+        throw r209::Error(query.lastError().text());
+    while (query.next())
+        std::printf("%3d %3d  %s\n", query.value(0).toInt(), query.value(1).toInt(),
+                    query.value(3).toString().toUtf8().constData());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (arguments.isEmpty() || arguments.first().startsWith(QStringLiteral("--"))) {
+        std::fputs("uso: bench_query DIR [--company N] [--from DD/MM/YYYY --to DD/MM/YYYY] [--runs N] [--explain]\n", stderr);
+        return 2;
+    }
+    const QString folder = arguments.first();
+    const QDate thisMonth(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    r209::R209Parameters parameters;
+    parameters.codigoEmpresa = option(arguments, QStringLiteral("--company"), QStringLiteral("1")).toDouble();
+    parameters.dataInicial = QDate::fromString(
+        option(arguments, QStringLiteral("--from"), thisMonth.addMonths(-1).toString(QStringLiteral("dd/MM/yyyy"))),
+        QStringLiteral("dd/MM/yyyy"));
+    parameters.dataFinal = QDate::fromString(
+        option(arguments, QStringLiteral("--to"), thisMonth.addDays(-1).toString(QStringLiteral("dd/MM/yyyy"))),
+        QStringLiteral("dd/MM/yyyy"));
+    const int runs = option(arguments, QStringLiteral("--runs"), QStringLiteral("3")).toInt();
+
+    try {
+        if (arguments.contains(QStringLiteral("--explain"))) {
+            explain(folder, parameters.codigoEmpresa, arguments);
+            return 0;
+        }
+        std::printf("company %g, %s to %s\n", parameters.codigoEmpresa,
+                    parameters.dataInicial.toString(Qt::ISODate).toUtf8().constData(),
+                    parameters.dataFinal.toString(Qt::ISODate).toUtf8().constData());
+        const bool otherStatement = arguments.contains(QStringLiteral("--statement"));
+        const QString text = statementText(arguments);
+        const long before = peakKilobytes();
+        for (int run = 1; run <= runs; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            const qint64 cpuBefore = cpuMilliseconds();
+            r209::TGlobal_Library library;
+            connect(library, folder, parameters.codigoEmpresa);
+            applyPragmas(library.DBXConnection(), arguments);
+            const r209::MemoryDataSet rows = otherStatement
+                ? openStatement(library.DBXConnection(), text, parameters)
+                : r209::R209Query::open(library.DBXConnection(), parameters);
+            const qint64 elapsed = timer.elapsed();
+            const qint64 cpu = cpuMilliseconds() - cpuBefore;
+            double quantity = 0;
+            for (qsizetype row = 0; row < rows.rowCount(); ++row)
+                quantity += rows.value(row, 17).toDouble();
+            std::printf("run %d: %lld rows (%g volumes) in %lld ms (%lld ms processor); peak memory %ld MB "
+                        "(%ld MB before the first run)\n",
+                        run, static_cast<long long>(rows.rowCount()), quantity, static_cast<long long>(elapsed),
+                        static_cast<long long>(cpu), peakKilobytes() / 1024, before / 1024);
+        }
+    } catch (const r209::Error &error) {
+        std::fprintf(stderr, "bench_query: %s\n", error.message().toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}
