@@ -8,6 +8,8 @@ int runDbCreate(const QStringList &arguments);
 int runOpen(const QStringList &arguments);
 int runPdf(const QStringList &arguments);
 int runPick(const QStringList &arguments);
+int runRows(const QStringList &arguments);
+int runDbDemo(const QStringList &arguments);
 
 struct ToolCommand
 {
