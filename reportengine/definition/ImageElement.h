@@ -6,9 +6,9 @@
 
 namespace r209::engine {
 
-// A picture, usually set by a handler before the report runs. Stretched
-// pictures fill the box (the aspect ratio is not kept); others keep their
-// size in the box's resolution-independent millimetres at 96 dpi, centred
+// A picture, usually set by a handler before the report runs. A stretched
+// picture fills the box without keeping its proportions; otherwise it is
+// shown at 96 pixels to the inch, no larger than the box, centred in it
 // when asked.
 class ImageElement : public Element
 {

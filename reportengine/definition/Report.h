@@ -23,6 +23,9 @@ namespace r209::engine {
 // - beforePrint once at the start of every run;
 // - beforeDetailPrint once per row, in row order, before the row's detail
 //   band is measured and placed (so visibility set there decides both).
+//   Keeping a group together means measuring its rows before placing the
+//   first of them, so the handler may run for rows a little ahead of the
+//   page being laid out; it never runs twice for a row.
 class Report
 {
 public:

@@ -8,7 +8,8 @@
 namespace r209::engine {
 
 // What pages of one run refer to by index: text styles and pictures.
-// Built once when a run starts and never changed afterwards.
+// Entries are added as the run meets them and never change or move, so
+// pages laid out earlier stay valid while later ones are laid out.
 struct PageResources
 {
     QList<TextStyle> styles;

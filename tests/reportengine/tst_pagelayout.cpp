@@ -100,6 +100,7 @@ private slots:
     void groupThatDoesNotFitMovesToNextPage();
     void groupTallerThanAPageStartsWhereItIs();
     void groupHeaderRepeatsOnFurtherPages();
+    void innerGroupMovesUnderTheRepeatedOuterHeader();
     void footersPrintForOneRowGroups();
     void newPagePerGroup_data();
     void newPagePerGroup();
@@ -208,6 +209,29 @@ void PageLayoutTest::groupHeaderRepeatsOnFurtherPages()
     // 12 rows fit under page and group header: 70 - 10 = 60 mm.
     QCOMPARE(pageOf(run, QStringLiteral("row 12")), 0);
     QCOMPARE(pageOf(run, QStringLiteral("row 13")), 1);
+}
+
+void PageLayoutTest::innerGroupMovesUnderTheRepeatedOuterHeader()
+{
+    // Inside group A: NOTE "x" with 8 rows (40 + 5 mm), then NOTE "y" with
+    // 3 rows (15 + 5 mm), which does not fit the 15 mm left on page 1.
+    TestReport fixture;
+    Group &inner = fixture.report.addGroup(QStringLiteral("byNote"), QStringLiteral("NOTE"));
+    inner.footer().setHeight(5);
+    inner.footer().add<SumElement>(QStringLiteral("noteSum"), QRectF(60, 1, 20, 4), QStringLiteral("V"),
+                                   TextStyle().withAlignment(Qt::AlignRight), QStringLiteral("#,0;-#,0"), &inner);
+    TableRows rows(Fields);
+    for (int i = 1; i <= 11; ++i)
+        rows.append({QStringLiteral("A"), QStringLiteral("row %1").arg(i), double(i), i <= 8 ? QStringLiteral("x") : QStringLiteral("y")});
+    ReportRun run(fixture.report, rows);
+    run.layoutAll();
+    QCOMPARE(run.pageCount(), 2);
+    QCOMPARE(pageOf(run, QStringLiteral("row 8")), 0);
+    QCOMPARE(pageOf(run, QStringLiteral("36")), 0); // x's total: 1 + … + 8
+    const QStringList second = PageTexts::texts(run.page(1));
+    QCOMPARE(second.mid(0, 3), (QStringList{QStringLiteral("HEADER"), QStringLiteral("A"), QStringLiteral("row 9")}));
+    QVERIFY(second.contains(QStringLiteral("30")));  // y's total: 9 + 10 + 11
+    QVERIFY(second.contains(QStringLiteral("66")));  // A's total
 }
 
 void PageLayoutTest::footersPrintForOneRowGroups()
