@@ -2,6 +2,12 @@
 //
 //   ninja -C build-engine r209_engine_bench
 //   build-engine/bin/r209_engine_bench [--orders N] [--out FILE.pdf] [--painter]
+//   build-engine/bin/r209_engine_bench --db DIR --user U --password P --company N
+//       --from DD/MM/YYYY --to DD/MM/YYYY [--out FILE.pdf]
+//
+// Without --db the rows are made up (SyntheticRows, 3,000 orders by
+// default); with --db they come from the report query on that database.
+// Timing starts once the rows are in memory.
 //
 // Prints: rows, time to the first laid-out page, total layout time, PDF
 // writing time, pages per second and the peak resident memory; with
@@ -12,8 +18,13 @@
 #include "reportengine/layout/ReportRun.h"
 #include "reportengine/painting/PagePainter.h"
 #include "reportengine/painting/ReportFileWriter.h"
+#include "reports/r209/MemoryDataSetRows.h"
 #include "reports/r209/R209FormValues.h"
+#include "reports/r209/R209Query.h"
 #include "reports/r209/R209Report.h"
+#include "session/ConnectionParams.h"
+#include "session/Error.h"
+#include "session/TGlobal_Library.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +35,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <cstdio>
+#include <memory>
 #include <sys/resource.h>
 
 namespace {
@@ -46,6 +58,27 @@ int argumentValue(const QStringList &arguments, const QString &name, int fallbac
     return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1).toInt() : fallback;
 }
 
+QString argument(const QStringList &arguments, const QString &name)
+{
+    const qsizetype at = arguments.indexOf(name);
+    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+}
+
+// The report query's rows, read as r209 rows reads them.
+r209::MemoryDataSet queryRows(r209::TGlobal_Library &library, const QStringList &arguments)
+{
+    r209::R209Parameters parameters;
+    parameters.codigoEmpresa = argument(arguments, QStringLiteral("--company")).toDouble();
+    parameters.dataInicial = QDate::fromString(argument(arguments, QStringLiteral("--from")), QStringLiteral("dd/MM/yyyy"));
+    parameters.dataFinal = QDate::fromString(argument(arguments, QStringLiteral("--to")), QStringLiteral("dd/MM/yyyy"));
+    r209::DatabaseConnection &connection = library.DBXConnection();
+    connection.setParam(r209::ConnectionParams::Database, argument(arguments, QStringLiteral("--db")));
+    connection.setParam(r209::ConnectionParams::UserName, argument(arguments, QStringLiteral("--user")));
+    connection.setParam(r209::ConnectionParams::Password, argument(arguments, QStringLiteral("--password")));
+    library.SetEmpresa(parameters.codigoEmpresa);
+    return r209::R209Query::open(connection, parameters);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -58,11 +91,27 @@ int main(int argc, char **argv)
     const QString outFile = outAt >= 0 && outAt + 1 < arguments.size() ? arguments.at(outAt + 1)
                                                                         : QDir::temp().filePath(QStringLiteral("r209-bench.pdf"));
 
-    SyntheticRows::Shape shape;
-    shape.orders = argumentValue(arguments, QStringLiteral("--orders"), shape.orders);
-    const SyntheticRows rows(shape);
-    std::printf("orders %d, lot entries %lld, report rows %lld\n", shape.orders, qlonglong(rows.lotEntries()),
-                qlonglong(rows.rowCount()));
+    r209::TGlobal_Library library; // before the rows: it closes its connection after them
+    std::unique_ptr<r209::engine::RowSource> source;
+    r209::MemoryDataSet dataSet;
+    if (arguments.contains(QStringLiteral("--db"))) {
+        try {
+            dataSet = queryRows(library, arguments);
+        } catch (const r209::Error &error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            return 1;
+        }
+        source = std::make_unique<r209::MemoryDataSetRows>(dataSet);
+        std::printf("report rows %lld from the database\n", qlonglong(source->rowCount()));
+    } else {
+        SyntheticRows::Shape shape;
+        shape.orders = argumentValue(arguments, QStringLiteral("--orders"), shape.orders);
+        auto synthetic = std::make_unique<SyntheticRows>(shape);
+        std::printf("orders %d, lot entries %lld, report rows %lld\n", shape.orders, qlonglong(synthetic->lotEntries()),
+                    qlonglong(synthetic->rowCount()));
+        source = std::move(synthetic);
+    }
+    const r209::engine::RowSource &rows = *source;
 
     r209::R209FormValues form;
     form.company = QStringLiteral("( 01) Frigorífico Benchmark");
