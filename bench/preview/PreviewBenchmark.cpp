@@ -114,6 +114,8 @@ int main(int argc, char **argv)
         }
         if (page == 100)
             rssAfterFirstHundred = residentMegabytes();
+        if (page % 500 == 0)
+            say(QStringLiteral("  page %1: resident %2 MB").arg(page).arg(residentMegabytes(), 0, 'f', 1));
     }
     const double rssEnd = residentMegabytes();
     say(QStringLiteral("paged through %1 pages in %2 ms (%3 ms a page)")
