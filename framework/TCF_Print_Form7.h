@@ -54,7 +54,8 @@ public:
     QPrintDialog *PrintDialog1 = nullptr;
 
     // Not attached to the form or to any control: none of its items or
-    // shortcuts is reachable unless a descendant attaches it.
+    // shortcuts is reachable unless a descendant attaches it (adding the
+    // items to the form and giving them Qt::WindowShortcut context).
     QMenu *Print_PopupMenu = nullptr;
     QAction *Visualiza1 = nullptr;
     QAction *Imprime1 = nullptr;
