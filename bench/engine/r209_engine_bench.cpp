@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <memory>
 #include <sys/resource.h>
+#include <ctime>
 
 namespace {
 
@@ -50,6 +51,14 @@ double peakRssMegabytes()
 double seconds(const QElapsedTimer &timer)
 {
     return timer.nsecsElapsed() / 1e9;
+}
+
+// Processor time of this process: on a busy machine it says more than the clock.
+double cpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
 }
 
 int argumentValue(const QStringList &arguments, const QString &name, int fallback)
@@ -128,26 +137,33 @@ int main(int argc, char **argv)
 
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = cpuSeconds();
     r209::engine::ReportRun run(report.ppRelatorio(), rows);
     run.layoutNextPage();
     const double firstPage = seconds(timer);
     run.layoutAll();
     const double layout = seconds(timer);
+    const double layoutCpu = cpuSeconds() - cpuStart;
     const int pages = run.pageCount();
     std::printf("first page laid out   %8.3f s\n", firstPage);
-    std::printf("whole layout          %8.3f s  (%d pages, %.0f pages/s)\n", layout, pages, pages / layout);
+    std::printf("whole layout          %8.3f s  (%d pages, %.0f pages/s; CPU %.3f s, %.0f pages/s)\n", layout, pages,
+                pages / layout, layoutCpu, pages / layoutCpu);
     std::printf("peak RSS after layout %8.1f MB\n", peakRssMegabytes());
 
     timer.restart();
+    const double pdfCpuStart = cpuSeconds();
     QString error;
     if (!r209::engine::ReportFileWriter::writePdf(run, outFile, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
     const double pdf = seconds(timer);
+    const double pdfCpu = cpuSeconds() - pdfCpuStart;
     std::printf("PDF writing           %8.3f s  (%.0f pages/s) -> %s (%.1f MB)\n", pdf, pages / pdf, qPrintable(outFile),
                 QFileInfo(outFile).size() / 1048576.0);
-    std::printf("layout + PDF          %8.3f s  (%.0f pages/s)\n", layout + pdf, pages / (layout + pdf));
+    std::printf("  (PDF CPU %.3f s, %.0f pages/s)\n", pdfCpu, pages / pdfCpu);
+    std::printf("layout + PDF          %8.3f s  (%.0f pages/s; CPU %.3f s, %.0f pages/s)\n", layout + pdf, pages / (layout + pdf),
+                layoutCpu + pdfCpu, pages / (layoutCpu + pdfCpu));
     std::printf("peak RSS              %8.1f MB\n", peakRssMegabytes());
 
     if (arguments.contains(QStringLiteral("--painter"))) {

@@ -86,7 +86,6 @@ private:
     double m_bodyBottom = 0;
     double m_bodyTop = 0;
     bool m_pageHasBody = false;
-    std::size_t m_pagesHandedOut = 0;
 };
 
 } // namespace r209::engine

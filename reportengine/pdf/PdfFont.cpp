@@ -1,5 +1,6 @@
 #include "reportengine/pdf/PdfFont.h"
 
+#include "reportengine/pdf/Deflater.h"
 #include "reportengine/pdf/PdfObjectWriter.h"
 #include "reportengine/pdf/PdfSyntax.h"
 #include "reportengine/pdf/TrueTypeSubset.h"
@@ -183,8 +184,9 @@ void PdfFont::write(PdfObjectWriter &writer) const
         glyphs.insert(glyph);
     }
     const QByteArray subset = TrueTypeSubset::build(m_raw, glyphs);
-    writer.writeStream(fontFile, "/Filter /FlateDecode /Length1 " + QByteArray::number(subset.size()), deflate(subset));
-    writer.writeStream(toUnicode, "/Filter /FlateDecode", deflate(toUnicodeMap()));
+    Deflater deflater(6);
+    writer.writeStream(fontFile, "/Filter /FlateDecode /Length1 " + QByteArray::number(subset.size()), deflater.compress(subset));
+    writer.writeStream(toUnicode, "/Filter /FlateDecode", deflater.compress(toUnicodeMap()));
 }
 
 } // namespace r209::engine::pdf

@@ -124,7 +124,7 @@ QByteArray PdfReportWriter::imageFor(const QImage &image)
     m_objects.writeStream(number, "/Type /XObject /Subtype /Image /Width " + QByteArray::number(flat.width()) + " /Height "
                                       + QByteArray::number(flat.height())
                                       + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode",
-                          deflate(pixels));
+                          m_imageDeflater.compress(pixels));
     const QByteArray name = "Im" + QByteArray::number(m_imageByKey.size() + 1);
     m_imageResources += '/' + name + ' ' + QByteArray::number(number) + " 0 R ";
     m_imageByKey.insert(image.cacheKey(), name);
@@ -250,8 +250,7 @@ void PdfReportWriter::addPage(const LaidOutPage &page)
     const int contents = m_objects.reserve();
     const int pageObject = m_objects.reserve();
     QByteArray body = page.resources ? content(page) : QByteArray();
-    // Fastest compression: content streams are most of the writing time.
-    m_objects.writeStream(contents, "/Filter /FlateDecode", deflate(body, 1));
+    m_objects.writeStream(contents, "/Filter /FlateDecode", m_contentDeflater.compress(body));
     QByteArray box = "[0 0 ";
     appendPoint(box, page.paperSize.width() * PointsPerMm, page.paperSize.height() * PointsPerMm);
     box += ']';

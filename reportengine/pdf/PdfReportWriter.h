@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reportengine/layout/LaidOutPage.h"
+#include "reportengine/pdf/Deflater.h"
 #include "reportengine/pdf/PdfFont.h"
 #include "reportengine/pdf/PdfObjectWriter.h"
 
@@ -35,6 +36,10 @@ private:
     void appendShape(QByteArray &out, const PageShape &shape, const PageResources &resources, double pageHeight);
 
     PdfObjectWriter m_objects;
+    // Fastest compression for page contents, most of the writing time;
+    // pictures are compressed harder, once per document.
+    Deflater m_contentDeflater{1};
+    Deflater m_imageDeflater{6};
     int m_catalog = 0;
     int m_pagesTree = 0;
     int m_resources = 0;

@@ -42,11 +42,4 @@ inline void appendHex16(QByteArray &out, quint16 value)
     out.append(digits, 4);
 }
 
-// zlib data for a /FlateDecode stream.
-inline QByteArray deflate(const QByteArray &data, int level = 6)
-{
-    // qCompress puts the uncompressed size in front of the zlib stream.
-    return qCompress(data, level).mid(4);
-}
-
 } // namespace r209::engine::pdf
