@@ -23,7 +23,9 @@ class RowSource;
 // run must stay on the thread that owns the report definition.
 //
 // The report definition and the rows must outlive the run. Starting
-// another run of the same report fires beforePrint again.
+// another run of the same report fires beforePrint again. Text is measured
+// with the application's fonts, so a QGuiApplication must exist (the
+// offscreen platform will do).
 class ReportRun
 {
 public:
