@@ -135,10 +135,11 @@ void PageComposer::closeGroup(int level, qsizetype row)
 bool PageComposer::keepTogetherBreaks(int level, qsizetype row)
 {
     const double room = m_bodyBottom - m_y;
-    const double whole = groupHeight(level, row);
+    const double fresh = freshPageRoom(level);
+    const double whole = groupHeight(level, row, qMax(room, fresh));
     if (whole <= room + Epsilon)
         return false;
-    if (whole <= freshPageRoom(level) + Epsilon)
+    if (whole <= fresh + Epsilon)
         return true;
     // Taller than a page anyway: start here if its opening fits.
     return startHeight(level, row) > room + Epsilon;
@@ -164,7 +165,7 @@ qsizetype PageComposer::groupEnd(int level, qsizetype row) const
     return end;
 }
 
-double PageComposer::groupHeight(int level, qsizetype row)
+double PageComposer::groupHeight(int level, qsizetype row, double limit)
 {
     const int levels = int(m_groups.size());
     const qsizetype end = groupEnd(level, row);
@@ -175,6 +176,8 @@ double PageComposer::groupHeight(int level, qsizetype row)
         height += detailHeight(k);
         for (int m = levels - 1; m >= qMax(level + 1, m_breakLevel[k + 1]); --m)
             height += m_renderer->height(m_groups[m].group->footer(), k);
+        if (height > limit + Epsilon)
+            return height; // taller than anything it is compared with: no need to look further ahead
     }
     return height + m_renderer->height(m_groups[level].group->footer(), end - 1);
 }
@@ -184,8 +187,9 @@ double PageComposer::startHeight(int level, qsizetype row)
     const double header = m_renderer->height(m_groups[level].group->header(), row);
     if (level + 1 >= int(m_groups.size()))
         return header + detailHeight(row);
-    const double inner = groupHeight(level + 1, row);
-    if (inner <= freshPageRoom(level + 1) + Epsilon)
+    const double fresh = freshPageRoom(level + 1);
+    const double inner = groupHeight(level + 1, row, fresh);
+    if (inner <= fresh + Epsilon)
         return header + inner;
     return header + startHeight(level + 1, row);
 }

@@ -51,7 +51,9 @@ private:
 
     const BandContent &preparedDetail(qsizetype row);
     qsizetype groupEnd(int level, qsizetype row) const;
-    double groupHeight(int level, qsizetype row);
+    // The group's whole height, or any height above `limit` once it is
+    // known to be taller: look-ahead stops after about a page of rows.
+    double groupHeight(int level, qsizetype row, double limit);
     double startHeight(int level, qsizetype row);
     double detailHeight(qsizetype row) { return preparedDetail(row).height; }
     double freshPageRoom(int level) const;

@@ -112,6 +112,7 @@ private slots:
     void textWiderThanItsBoxIsCut();
     void emptyReportGivesOneBlankPage();
     void pagesComeOneAtATime();
+    void aHugeGroupDoesNotDelayTheFirstPage();
     void detailHandlerRunsOncePerRowInOrder();
     void detailHandlerVisibilityDecidesWhatPrints();
     void beforePrintRunsOncePerRun();
@@ -428,6 +429,19 @@ void PageLayoutTest::pagesComeOneAtATime()
     QCOMPARE(&run.page(0), first);
     QCOMPARE(PageTexts::texts(run.page(0)), firstTexts);
     QCOMPARE(rowsPrepared, 1000);
+}
+
+void PageLayoutTest::aHugeGroupDoesNotDelayTheFirstPage()
+{
+    // One group of 5,000 rows: keeping it together needs only to learn
+    // that it is taller than a page, not to measure all of it.
+    TestReport fixture;
+    qsizetype rowsPrepared = 0;
+    fixture.report.setBeforeDetailPrint([&](const RowSource &, qsizetype) { ++rowsPrepared; });
+    const TableRows rows = groupedRows({5000});
+    ReportRun run(fixture.report, rows);
+    QVERIFY(run.layoutNextPage());
+    QVERIFY(rowsPrepared < 100);
 }
 
 void PageLayoutTest::detailHandlerRunsOncePerRowInOrder()
