@@ -355,7 +355,10 @@ void DemoDatabase::writeLotEntry(int company, int itemLot, int product, const QD
     const int quantity = pieces ? m_random.between(2, 24) : m_random.between(1, 40);
     const double weight = kilos(quantity * item.boxWeight * m_random.between(0.92, 1.08));
     const QVariant tare = m_random.chance(0.05) ? QVariant() : QVariant(kilos(quantity * (pieces ? 0.35 : 0.9)));
-    const QVariant standardWeight = m_random.chance(0.6) ? QVariant(kilos(quantity * item.boxWeight)) : QVariant();
+    // The standard real weight, where the scale recorded one, is the lot's
+    // weight under standard conditions: close to the net weight.
+    const QVariant standardWeight = m_random.chance(0.6) ? QVariant(kilos(weight * m_random.between(0.995, 1.01)))
+                                                         : QVariant();
     const int lotEntry = m_nextLotEntry++;
     m_writer.insert(QStringLiteral("zovek_pcp"),
                     "INSERT INTO lote_entrada(id_lote_entrada, id_item_pedido_lote, sequencial_produto, "
