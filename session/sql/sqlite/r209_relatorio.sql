@@ -20,8 +20,9 @@
 --
 -- Where Oracle reads '' as null, nullif(x, '') does the same here, and
 -- ifnull(x, '') makes || skip a null part as Oracle does.
--- Comments here hold no apostrophe or colon, which the driver would take
--- for the start of a literal or of a placeholder.
+-- Comments hold no apostrophe or colon, so that the text stays safe for
+-- drivers that emulate named placeholders by scanning it (Qt does so for
+-- PostgreSQL and reads a comment as statement text).
 WITH
 -- The orders of the report, each with the one invoice it is listed under.
 -- Materialized so that the invoice is looked up once per order; inlined, the
