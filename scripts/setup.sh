@@ -28,6 +28,9 @@ r209_build() {
     if [ ! -f "$dir/build.ninja" ]; then
         cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
     fi
+    # Libraries glob their sources; a file added since the last build must be
+    # seen by moc too, so the autogen steps always rescan (they are cheap).
+    find "$dir" -path '*_autogen/timestamp' -delete 2>/dev/null || true
     cmake --build "$dir" -- -j"$(nproc)"
 }
 

@@ -10,41 +10,20 @@
 #include "reports/r209/R209Query.h"
 #include "reports/r209/R209Report.h"
 #include "reports/r209/R209SessionServices.h"
-#include "session/ConnectionParams.h"
 #include "session/Error.h"
 #include "session/SqlStatement.h"
 #include "session/TGlobal_Library.h"
 #include "tools/Commands.h"
+#include "tools/ReportRequest.h"
 #include "tools/ToolOptions.h"
 
 #include <QGuiApplication>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 
 using r209::Error;
 
 namespace {
-
-double numberOption(const ToolOptions &options, const QString &name)
-{
-    if (!options.has(name))
-        return 0;
-    bool ok = false;
-    const double number = options.value(name).trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(number))
-        throw Error(QStringLiteral("A opção --%1 precisa de um número: \"%2\".").arg(name, options.value(name)));
-    return number;
-}
-
-QDate dateOption(const ToolOptions &options, const QString &name)
-{
-    const QString text = options.required(name);
-    const QDate day = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
-    if (!day.isValid())
-        throw Error(QStringLiteral("A opção --%1 precisa de uma data DD/MM/AAAA: \"%2\".").arg(name, text));
-    return day;
-}
 
 QtMessageHandler previousHandler = nullptr;
 
@@ -89,46 +68,26 @@ QString companyListText(r209::DatabaseConnection &connection, double code)
 
 int runPdf(const QStringList &arguments)
 {
-    const ToolOptions options(arguments,
-                              {QStringLiteral("db"), QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("company"),
-                               QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("manifest"), QStringLiteral("order"),
-                               QStringLiteral("out"), QStringLiteral("png")},
-                              {QStringLiteral("new-page-per-order")});
-    if (!options.positional().isEmpty())
-        throw Error(QStringLiteral("Argumento inesperado: %1").arg(options.positional().constFirst()));
-    const QString folder = options.required(QStringLiteral("db"));
-    const QString user = options.user();
+    QSet<QString> names = ReportRequest::optionNames();
+    names.unite({QStringLiteral("out"), QStringLiteral("png")});
+    const ToolOptions options(arguments, names, {QStringLiteral("new-page-per-order")});
     const QString outFile = options.required(QStringLiteral("out"));
-    if (!options.has(QStringLiteral("company")))
-        throw Error(QStringLiteral("Falta a opção --company."));
-
-    r209::R209Parameters parameters;
-    parameters.codigoEmpresa = numberOption(options, QStringLiteral("company"));
-    parameters.dataInicial = dateOption(options, QStringLiteral("from"));
-    parameters.dataFinal = dateOption(options, QStringLiteral("to"));
-    if (parameters.dataInicial > parameters.dataFinal)
-        throw Error(QStringLiteral("Atenção! A Data Final não pode ser menor que a Data Inicial."));
-    parameters.sequencialRomaneio = numberOption(options, QStringLiteral("manifest"));
-    parameters.sequencialPedido = numberOption(options, QStringLiteral("order"));
-    const QString password = options.password();
+    const ReportRequest request(options);
+    const r209::R209Parameters &parameters = request.parameters();
     const auto application = guiApplication();
 
     r209::TGlobal_Library library;
+    request.logOn(library);
     r209::DatabaseConnection &connection = library.DBXConnection();
-    connection.setParam(r209::ConnectionParams::Database, folder);
-    connection.setParam(r209::ConnectionParams::UserName, user);
-    connection.setParam(r209::ConnectionParams::Password, password);
-    connection.setParam(r209::ConnectionParams::DefaultCompany, options.value(QStringLiteral("company")).trimmed());
-    library.SetEmpresa(parameters.codigoEmpresa);
 
     r209::R209FormValues form;
     form.company = companyListText(connection, parameters.codigoEmpresa);
     form.initialDate = parameters.dataInicial.toString(QStringLiteral("dd/MM/yyyy"));
     form.finalDate = parameters.dataFinal.toString(QStringLiteral("dd/MM/yyyy"));
     form.manifest = parameters.sequencialRomaneio;
-    form.manifestTyped = options.value(QStringLiteral("manifest")).trimmed();
+    form.manifestTyped = request.manifestTyped();
     form.order = parameters.sequencialPedido;
-    form.orderTyped = options.value(QStringLiteral("order")).trimmed();
+    form.orderTyped = request.orderTyped();
     form.newPage = options.flag(QStringLiteral("new-page-per-order"));
 
     const r209::MemoryDataSet dataSet = r209::R209Query::open(connection, parameters);

@@ -2,40 +2,19 @@
 // session a host sets up, for tools that check or compare report data.
 
 #include "reports/r209/R209Query.h"
-#include "session/ConnectionParams.h"
 #include "session/Error.h"
 #include "session/TGlobal_Library.h"
 #include "tools/Commands.h"
+#include "tools/ReportRequest.h"
 #include "tools/ToolOptions.h"
 
 #include <QDateTime>
 #include <QLocale>
-#include <cmath>
 #include <cstdio>
 
 using r209::Error;
 
 namespace {
-
-double numberOption(const ToolOptions &options, const QString &name, double fallback)
-{
-    if (!options.has(name))
-        return fallback;
-    bool ok = false;
-    const double number = options.value(name).trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(number))
-        throw Error(QStringLiteral("A opção --%1 precisa de um número: \"%2\".").arg(name, options.value(name)));
-    return number;
-}
-
-QDate dateOption(const ToolOptions &options, const QString &name)
-{
-    const QString text = options.required(name);
-    const QDate day = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
-    if (!day.isValid())
-        throw Error(QStringLiteral("A opção --%1 precisa de uma data DD/MM/AAAA: \"%2\".").arg(name, text));
-    return day;
-}
 
 QString csvText(const QVariant &value)
 {
@@ -78,35 +57,11 @@ void writeLine(const QStringList &fields)
 
 int runRows(const QStringList &arguments)
 {
-    const ToolOptions options(arguments, {QStringLiteral("db"), QStringLiteral("user"), QStringLiteral("password"),
-                                          QStringLiteral("company"), QStringLiteral("from"), QStringLiteral("to"),
-                                          QStringLiteral("manifest"), QStringLiteral("order")});
-    if (!options.positional().isEmpty())
-        throw Error(QStringLiteral("Argumento inesperado: %1").arg(options.positional().constFirst()));
-    const QString folder = options.required(QStringLiteral("db"));
-    const QString user = options.user();
-    if (!options.has(QStringLiteral("company")))
-        throw Error(QStringLiteral("Falta a opção --company."));
-
-    r209::R209Parameters parameters;
-    parameters.codigoEmpresa = numberOption(options, QStringLiteral("company"), 0);
-    parameters.dataInicial = dateOption(options, QStringLiteral("from"));
-    parameters.dataFinal = dateOption(options, QStringLiteral("to"));
-    if (parameters.dataInicial > parameters.dataFinal)
-        throw Error(QStringLiteral("Atenção! A Data Final não pode ser menor que a Data Inicial."));
-    parameters.sequencialRomaneio = numberOption(options, QStringLiteral("manifest"), 0);
-    parameters.sequencialPedido = numberOption(options, QStringLiteral("order"), 0);
-    const QString password = options.password();
-
-    // Connect as a host does: the logon, then the company switch.
+    const ReportRequest request(ToolOptions(arguments, ReportRequest::optionNames()));
     r209::TGlobal_Library library;
-    r209::DatabaseConnection &connection = library.DBXConnection();
-    connection.setParam(r209::ConnectionParams::Database, folder);
-    connection.setParam(r209::ConnectionParams::UserName, user);
-    connection.setParam(r209::ConnectionParams::Password, password);
-    library.SetEmpresa(parameters.codigoEmpresa);
+    request.logOn(library);
 
-    const r209::MemoryDataSet rows = r209::R209Query::open(connection, parameters);
+    const r209::MemoryDataSet rows = r209::R209Query::open(library.DBXConnection(), request.parameters());
     writeLine(r209::R209Query::columnNames());
     const int columns = int(rows.fields().size());
     for (qsizetype row = 0; row < rows.rowCount(); ++row) {
