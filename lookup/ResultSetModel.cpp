@@ -1,7 +1,6 @@
 #include "lookup/ResultSetModel.h"
 
 #include "lookup/FieldText.h"
-#include "lookup/OracleSqlFunctions.h"
 #include "session/DatabaseConnection.h"
 #include "session/Error.h"
 #include "session/MemoryDataSet.h"
@@ -32,7 +31,6 @@ void ResultSetModel::open(DatabaseConnection &connection, const QString &sql,
     MemoryDataSet data;
     {
         const QSqlDatabase db = connection.database();
-        OracleSqlFunctions::ensureInstalled(db);
         QSqlQuery query(db);
         query.setForwardOnly(true);
         if (!query.prepare(sql))

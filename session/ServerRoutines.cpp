@@ -1,6 +1,8 @@
 #include "session/ServerRoutines.h"
 
 #include "session/PasswordHash.h"
+#include "session/ServerTextFunctions.h"
+#include "session/SqliteValues.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -13,29 +15,13 @@ namespace r209 {
 
 namespace {
 
+using namespace r209::sqlite;
+
 using StatePtr = std::shared_ptr<EmbeddedSessionState>;
 
 EmbeddedSessionState &stateOf(sqlite3_context *context)
 {
     return **static_cast<StatePtr *>(sqlite3_user_data(context));
-}
-
-QString textArg(sqlite3_value *value)
-{
-    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
-    return text ? QString::fromUtf8(text, sqlite3_value_bytes(value)) : QString();
-}
-
-void resultText(sqlite3_context *context, const QString &text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-}
-
-void resultError(sqlite3_context *context, const QString &message)
-{
-    const QByteArray utf8 = message.toUtf8();
-    sqlite3_result_error(context, utf8.constData(), int(utf8.size()));
 }
 
 void resultNumber(sqlite3_context *context, double value)
@@ -405,6 +391,7 @@ void ServerRoutines::install(sqlite3 *db, std::shared_ptr<EmbeddedSessionState> 
     }
     // The functions' user data keep the state alive until the connection closes.
     sqlite3_set_authorizer(db, authorize, state.get());
+    ServerTextFunctions::install(db);
 }
 
 } // namespace r209

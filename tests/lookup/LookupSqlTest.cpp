@@ -3,7 +3,6 @@
 // and LIKE on the embedded database.
 
 #include "LookupTestSupport.h"
-#include "lookup/OracleSqlFunctions.h"
 #include "lookup/QueryText.h"
 #include "lookup/WordSearch.h"
 #include "session/Error.h"
@@ -126,34 +125,16 @@ private slots:
         QFETCH(QVariant, result);
         LookupDatabase db;
         const QSqlDatabase session = db.library.DBXConnection().database();
-        OracleSqlFunctions::ensureInstalled(session);
-        OracleSqlFunctions::ensureInstalled(session); // a second time changes nothing
         QSqlQuery query(session);
         QVERIFY2(query.exec("SELECT " + expression), qPrintable(query.lastError().text()));
         QVERIFY(query.next());
         QCOMPARE(query.value(0).toString(), result.toString());
     }
 
-    void installWaitsForAnIdleConnection()
-    {
-        LookupDatabase db;
-        const QSqlDatabase session = db.library.DBXConnection().database();
-        QSqlQuery stepping(session);
-        QVERIFY(stepping.exec("SELECT codigo FROM zovek_fin.item_teste"));
-        QVERIFY(stepping.next());
-        OracleSqlFunctions::ensureInstalled(session); // refused by SQLite, no failure
-        stepping.finish();
-        OracleSqlFunctions::ensureInstalled(session);
-        QSqlQuery query(session);
-        QVERIFY(query.exec("SELECT 'a' LIKE 'A'") && query.next());
-        QCOMPARE(query.value(0).toInt(), 0);
-    }
-
     void quotedNameIsAlwaysAColumn()
     {
         LookupDatabase db;
         const QSqlDatabase session = db.library.DBXConnection().database();
-        OracleSqlFunctions::ensureInstalled(session);
         QSqlQuery query(session);
         QVERIFY(!query.exec("SELECT \"NO_SUCH_COLUMN\" FROM zovek_fin.item_teste"));
         QVERIFY(query.lastError().text().contains("NO_SUCH_COLUMN"));

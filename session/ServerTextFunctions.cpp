@@ -1,11 +1,9 @@
-#include "lookup/OracleSqlFunctions.h"
+#include "session/ServerTextFunctions.h"
 
 #include "session/Error.h"
+#include "session/SqliteValues.h"
 
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
+#include <QList>
 #include <optional>
 #include <sqlite3.h>
 
@@ -13,23 +11,7 @@ namespace r209 {
 
 namespace {
 
-QString textArg(sqlite3_value *value)
-{
-    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
-    return text ? QString::fromUtf8(text, sqlite3_value_bytes(value)) : QString();
-}
-
-void resultText(sqlite3_context *context, const QString &text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-}
-
-void resultError(sqlite3_context *context, const QString &message)
-{
-    const QByteArray utf8 = message.toUtf8();
-    sqlite3_result_error(context, utf8.constData(), int(utf8.size()));
-}
+using namespace r209::sqlite;
 
 // The server's UPPER and LOWER work on every letter, not only on a to z.
 void upper(sqlite3_context *context, int, sqlite3_value **argv)
@@ -103,33 +85,13 @@ void like(sqlite3_context *context, int argc, sqlite3_value **argv)
     sqlite3_result_int(context, likeMatches(textArg(argv[1]).toUcs4(), textArg(argv[0]).toUcs4(), escape) ? 1 : 0);
 }
 
-sqlite3 *handleOf(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
-
-// SQLite's own LIKE ignores the case of a to z; ours does not.
-bool installed(const QSqlDatabase &db)
-{
-    QSqlQuery probe(db);
-    return probe.exec(QStringLiteral("SELECT like('a', 'A')")) && probe.next() && probe.value(0).toInt() == 0;
-}
-
 } // namespace
 
-void OracleSqlFunctions::ensureInstalled(const QSqlDatabase &db)
+void ServerTextFunctions::install(sqlite3 *db)
 {
-    sqlite3 *handle = handleOf(db);
-    if (!handle)
-        throw Error(QStringLiteral("Conexão sem acesso ao banco SQLite."));
     // "name" is always a name on the server, never a text: an unknown column
     // must fail rather than compare as a string.
-    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    if (installed(db))
-        return;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     struct Function
     {
         const char *name;
@@ -140,14 +102,9 @@ void OracleSqlFunctions::ensureInstalled(const QSqlDatabase &db)
         {"upper", 1, upper}, {"lower", 1, lower}, {"like", 2, like}, {"like", 3, like},
     };
     for (const Function &f : functions) {
-        const int rc = sqlite3_create_function_v2(handle, f.name, f.arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                                  nullptr, f.function, nullptr, nullptr, nullptr);
-        // SQLite refuses to replace a function while another statement is
-        // still stepping on the connection; the next search tries again.
-        if (rc == SQLITE_BUSY)
-            return;
-        if (rc != SQLITE_OK)
-            throw Error(QString::fromUtf8(sqlite3_errmsg(handle)));
+        if (sqlite3_create_function_v2(db, f.name, f.arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                       f.function, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw Error(QString::fromUtf8(sqlite3_errmsg(db)));
     }
 }
 
