@@ -26,7 +26,7 @@ r209_build() {
     local dir=$1
     shift
     if [ ! -f "$dir/build.ninja" ]; then
-        cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+        cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
     fi
     # Libraries glob their sources; a file added since the last build must be
     # seen by moc too, so the autogen steps always rescan (they are cheap).
