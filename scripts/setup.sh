@@ -34,6 +34,10 @@ r209_build() {
     cmake --build "$dir" -- -j"$(nproc)"
 }
 
+# Let the compiler cache serve any checkout of the project, wherever it lies.
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=true
+
 # Qt needs a runtime folder of its own; keep it private and quiet.
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp/r209-runtime-$(id -u)}"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
