@@ -5,6 +5,7 @@
 #include "framework/TNumEdit.h"
 #include "reportengine/definition/Report.h"
 #include "reportengine/definition/RowSource.h"
+#include "reports/r209/R209Query.h"
 #include "reports/r209/R209ReportLayout.h"
 
 #include <QDateTime>
@@ -67,18 +68,7 @@ public:
 private:
     static constexpr int rowsPerOrder = 18;
 
-    static const QStringList &columns()
-    {
-        static const QStringList names{
-            QStringLiteral("SEQUENCIAL_PEDIDO"), QStringLiteral("SEQUENCIAL_ROMANEIO"), QStringLiteral("NOTA_SAIDA"),
-            QStringLiteral("DATA_EMISSAO"), QStringLiteral("DATA_SAIDA"), QStringLiteral("DATA_ENTREGA"),
-            QStringLiteral("CLIENTE_CNPJ"), QStringLiteral("CLIENTE_IE_RG"), QStringLiteral("CLIENTE_DESCRICAO"),
-            QStringLiteral("PLACA_VEICULO"), QStringLiteral("CODIGO_SIF"), QStringLiteral("CODIGO_PRODUTO"),
-            QStringLiteral("DESCRICAO_PRODUTO"), QStringLiteral("DATA_ABATE"), QStringLiteral("DATA_VALIDADE"),
-            QStringLiteral("DATA_PRODUCAO"), QStringLiteral("RASTREABILIDADE"), QStringLiteral("QUANTIDADE"),
-            QStringLiteral("PESO_LIQUIDO"), QStringLiteral("PESO_BRUTO"), QStringLiteral("QUEBRA_PRODUTO")};
-        return names;
-    }
+    static const QStringList &columns() { return r209::R209Query::columnNames(); }
 
     int m_orders;
 };
