@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QSqlDatabase>
 
 namespace r209 {
 

@@ -20,7 +20,6 @@ public:
     void setText(const QString &text);
     void setLines(const QStringList &lines);
     void addLine(const QString &line);
-    const QStringList &lines() const { return m_lines; }
 
     // `name` without the colon.
     void bind(const QString &name, const QVariant &value);
@@ -33,7 +32,6 @@ public:
     bool open();
     bool next();
     QVariant value(const QString &field) const;
-    QSqlQuery &query() { return m_query; }
 
 private:
     void run();
