@@ -22,7 +22,28 @@ private slots:
     void errorsBecomeMessageBoxes();
     void silentAbortShowsNothing();
     void handlerThatReturnsReportsSuccess();
+    void connectedHandlerRunsGuarded();
 };
+
+namespace {
+
+// A receiver whose handlers throw or record what the signal carried.
+class Receiver : public QWidget
+{
+public:
+    QList<int> values;
+    void take(int value) { values.append(value); }
+    void fail() { throw Error(QStringLiteral("Falhou.")); }
+};
+
+class Sender : public QObject
+{
+    Q_OBJECT
+signals:
+    void fired(int value, const QString &text);
+};
+
+} // namespace
 
 void HandlerGuardTest::errorsBecomeMessageBoxes_data()
 {
@@ -71,6 +92,22 @@ void HandlerGuardTest::handlerThatReturnsReportsSuccess()
     int calls = 0;
     QVERIFY(guarded(nullptr, [&] { ++calls; }));
     QCOMPARE(calls, 1);
+}
+
+void HandlerGuardTest::connectedHandlerRunsGuarded()
+{
+    Sender sender;
+    Receiver receiver;
+    MessageBoxCatcher boxes;
+    int plainCalls = 0;
+    connectGuarded(&sender, &Sender::fired, &receiver, &Receiver::take);
+    connectGuarded(&sender, &Sender::fired, &receiver, &Receiver::fail);
+    connectGuarded(&sender, &Sender::fired, &receiver, [&] { ++plainCalls; });
+
+    emit sender.fired(7, QStringLiteral("sete"));
+    QCOMPARE(receiver.values, QList<int>{7});
+    QCOMPARE(plainCalls, 1);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Falhou.")});
 }
 
 QTEST_MAIN(HandlerGuardTest)
