@@ -4,7 +4,7 @@
 #include "framework/Glyphs.h"
 #include "framework/HandlerGuard.h"
 #include "framework/SilentAbort.h"
-#include "framework/TCF_Preview7.h"
+#include "viewer/TCF_Preview7.h"
 
 #include <QApplication>
 #include <QMenu>

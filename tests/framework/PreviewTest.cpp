@@ -1,10 +1,10 @@
 #include "FrameworkTestSupport.h"
 #include "SampleReport.h"
 
-#include "framework/PageThumbnailModel.h"
-#include "framework/PageView.h"
-#include "framework/ReportViewer.h"
-#include "framework/TCF_Preview7.h"
+#include "viewer/PageThumbnailModel.h"
+#include "viewer/PageView.h"
+#include "viewer/ReportViewer.h"
+#include "viewer/TCF_Preview7.h"
 #include "framework/TNumEdit.h"
 
 #include <QComboBox>

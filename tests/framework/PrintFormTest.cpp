@@ -2,9 +2,9 @@
 #include "SampleReport.h"
 
 #include "framework/HandlerGuard.h"
-#include "framework/ReportViewer.h"
+#include "viewer/ReportViewer.h"
 #include "framework/SilentAbort.h"
-#include "framework/TCF_Preview7.h"
+#include "viewer/TCF_Preview7.h"
 #include "framework/TCF_Print_Form7.h"
 #include "framework/TNumEdit.h"
 #include "session/Error.h"

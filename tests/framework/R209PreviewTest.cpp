@@ -1,7 +1,7 @@
 #include "FrameworkTestSupport.h"
 
-#include "framework/ReportViewer.h"
-#include "framework/TCF_Preview7.h"
+#include "viewer/ReportViewer.h"
+#include "viewer/TCF_Preview7.h"
 #include "framework/TNumEdit.h"
 #include "reportengine/definition/Report.h"
 #include "reportengine/definition/RowSource.h"

@@ -4,7 +4,7 @@
 
 #include "ModalWatcher.h"
 #include "R209FormFixture.h"
-#include "framework/TCF_Preview7.h"
+#include "viewer/TCF_Preview7.h"
 #include "framework/TNumEdit.h"
 #include "lookup/TF_PesquisaGlobal7.h"
 #include "reports/r209/form/LookupComboBox.h"

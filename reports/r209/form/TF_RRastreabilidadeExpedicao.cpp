@@ -2,7 +2,7 @@
 
 #include "framework/HandlerGuard.h"
 #include "framework/SilentAbort.h"
-#include "framework/TCF_Preview7.h"
+#include "viewer/TCF_Preview7.h"
 #include "framework/TNumEdit.h"
 #include "lookup/TF_PesquisaGlobal7.h"
 #include "reportengine/layout/ReportRun.h"

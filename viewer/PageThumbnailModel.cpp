@@ -1,4 +1,4 @@
-#include "framework/PageThumbnailModel.h"
+#include "viewer/PageThumbnailModel.h"
 
 #include "reportengine/layout/ReportRun.h"
 

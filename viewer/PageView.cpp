@@ -1,6 +1,6 @@
-#include "framework/PageView.h"
+#include "viewer/PageView.h"
 
-#include "framework/ReportViewer.h"
+#include "viewer/ReportViewer.h"
 #include "reportengine/layout/LaidOutPage.h"
 
 #include <QEvent>

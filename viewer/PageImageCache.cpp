@@ -1,4 +1,4 @@
-#include "framework/PageImageCache.h"
+#include "viewer/PageImageCache.h"
 
 #include "reportengine/layout/LaidOutPage.h"
 #include "reportengine/painting/PagePainter.h"

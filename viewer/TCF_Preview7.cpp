@@ -1,9 +1,9 @@
-#include "framework/TCF_Preview7.h"
+#include "viewer/TCF_Preview7.h"
 
 #include "framework/GlyphButton.h"
 #include "framework/Glyphs.h"
 #include "framework/HandlerGuard.h"
-#include "framework/ReportViewer.h"
+#include "viewer/ReportViewer.h"
 #include "framework/TNumEdit.h"
 #include "session/Error.h"
 #include "session/FormatSettings.h"

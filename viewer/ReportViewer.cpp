@@ -1,8 +1,8 @@
-#include "framework/ReportViewer.h"
+#include "viewer/ReportViewer.h"
 
 #include "framework/HandlerGuard.h"
-#include "framework/PageThumbnailModel.h"
-#include "framework/PageView.h"
+#include "viewer/PageThumbnailModel.h"
+#include "viewer/PageView.h"
 #include "reportengine/definition/Report.h"
 #include "reportengine/layout/ReportRun.h"
 #include "reportengine/painting/PagePainter.h"

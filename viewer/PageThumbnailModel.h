@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/PageImageCache.h"
+#include "viewer/PageImageCache.h"
 
 #include <QAbstractListModel>
 
