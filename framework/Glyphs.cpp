@@ -117,4 +117,29 @@ QIcon lastPage()
     });
 }
 
+QIcon save()
+{
+    return drawn([](QPainter &p) {
+        p.setPen(QPen(ink, 1));
+        p.setBrush(QColor(0x3f, 0x6f, 0xb5));
+        p.drawRoundedRect(QRectF(3.5, 3.5, 17, 17), 1.5, 1.5);
+        p.setBrush(paper);
+        p.drawRect(QRectF(6.5, 3.5, 11, 7));
+        p.setBrush(QColor(0x9e, 0xa7, 0xb8));
+        p.drawRect(QRectF(7.5, 14.5, 9, 6));
+        p.fillRect(QRectF(13, 5, 2, 4), ink);
+    });
+}
+
+QIcon find()
+{
+    return drawn([](QPainter &p) {
+        p.setPen(QPen(ink, 2));
+        p.setBrush(QColor(0xd6, 0xe9, 0xff));
+        p.drawEllipse(QPointF(10, 10), 6, 6);
+        p.setPen(QPen(ink, 3.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(14.5, 14.5), QPointF(20.5, 20.5));
+    });
+}
+
 } // namespace r209::Glyphs

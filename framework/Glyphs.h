@@ -15,6 +15,8 @@ QIcon firstPage();  // bar and triangle pointing left
 QIcon priorPage();  // triangle pointing left
 QIcon nextPage();   // triangle pointing right
 QIcon lastPage();   // triangle pointing right and bar
+QIcon save();       // a diskette
+QIcon find();       // a magnifying glass
 
 } // namespace Glyphs
 

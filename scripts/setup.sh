@@ -5,6 +5,8 @@ r209_packages=(
     qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libssl-dev
     fonts-liberation2 poppler-utils xvfb xauth cmake g++ ninja-build ccache
     clang libclang-rt-14-dev
+    # Excel workbooks of the report's rows (preview's Save, r209 xlsx).
+    libxlsxwriter-dev pkg-config
 )
 
 r209_install_packages() {

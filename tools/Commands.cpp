@@ -8,6 +8,7 @@ const QList<ToolCommand> &toolCommands()
         {{QStringLiteral("rows")}, "rows --db DIR --user U [--password P] --company N --from DD/MM/YYYY --to DD/MM/YYYY [--manifest N] [--order N]", runRows},
         {{QStringLiteral("open")}, "open --db DIR --user U [--password P] [--company N] [--modeless] [--library FILE]", runOpen},
         {{QStringLiteral("pdf")}, "pdf --db DIR --user U [--password P] --company N --from DD/MM/YYYY --to DD/MM/YYYY [--manifest N] [--order N] [--new-page-per-order] --out FILE.pdf [--png DIR]", runPdf},
+        {{QStringLiteral("xlsx")}, "xlsx --db DIR --user U [--password P] --company N --from DD/MM/YYYY --to DD/MM/YYYY [--manifest N] [--order N] --out FILE.xlsx", runXlsx},
         {{QStringLiteral("pick")}, "pick --db DIR --user U [--password P] --sql FILE [--multiple]", runPick},
     };
     return commands;

@@ -33,6 +33,8 @@ PageView::PageView(QWidget *parent)
 void PageView::setPage(const engine::LaidOutPage *page)
 {
     m_page = page;
+    m_highlights.clear();
+    m_currentHighlight = -1;
     updateScrollBars();
     verticalScrollBar()->setValue(0);
     viewport()->update();
@@ -103,6 +105,37 @@ void PageView::changeEvent(QEvent *event)
     QAbstractScrollArea::changeEvent(event);
 }
 
+void PageView::setHighlights(const QList<QRectF> &boxes, int current)
+{
+    m_highlights = boxes;
+    m_currentHighlight = current;
+    viewport()->update();
+}
+
+QRect PageView::pageRect() const
+{
+    const QSize size = pagePixelSize();
+    const int contentWidth = size.width() + 2 * margin;
+    const int left = contentWidth < viewport()->width()
+                         ? (viewport()->width() - size.width()) / 2
+                         : margin - horizontalScrollBar()->value();
+    return QRect(QPoint(left, margin - verticalScrollBar()->value()), size);
+}
+
+void PageView::ensureVisible(const QRectF &box)
+{
+    if (!m_page)
+        return;
+    const double scale = pixelsPerMillimetre();
+    // Content coordinates: the page's corner sits at (margin, margin).
+    const QRectF pixels(margin + box.x() * scale, margin + box.y() * scale, box.width() * scale, box.height() * scale);
+    const QRect visible(QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()), viewport()->size());
+    if (pixels.top() < visible.top() + lineStep || pixels.bottom() > visible.bottom() - lineStep)
+        verticalScrollBar()->setValue(qRound(pixels.center().y() - visible.height() / 2.0));
+    if (pixels.left() < visible.left() || pixels.right() > visible.right())
+        horizontalScrollBar()->setValue(qRound(pixels.center().x() - visible.width() / 2.0));
+}
+
 void PageView::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
@@ -110,17 +143,21 @@ void PageView::paintEvent(QPaintEvent *)
     if (!m_page)
         return;
 
-    const QSize size = pagePixelSize();
-    const int contentWidth = size.width() + 2 * margin;
-    const int left = contentWidth < viewport()->width()
-                         ? (viewport()->width() - size.width()) / 2
-                         : margin - horizontalScrollBar()->value();
-    const QPoint corner(left, margin - verticalScrollBar()->value());
-    const QRect pageRect(corner, size);
-    painter.fillRect(pageRect.translated(3, 3), palette().color(QPalette::Shadow));
-    painter.drawImage(corner, m_cache.image(*m_page, size));
+    const QRect page = pageRect();
+    painter.fillRect(page.translated(3, 3), palette().color(QPalette::Shadow));
+    painter.drawImage(page.topLeft(), m_cache.image(*m_page, page.size()));
     painter.setPen(palette().color(QPalette::Shadow));
-    painter.drawRect(pageRect.adjusted(0, 0, -1, -1));
+    painter.drawRect(page.adjusted(0, 0, -1, -1));
+
+    // Marks go over the cached picture, so finding never renders a page.
+    const double scale = pixelsPerMillimetre();
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < m_highlights.size(); ++i) {
+        const QRectF &box = m_highlights[i];
+        const QRectF pixels(page.left() + box.x() * scale, page.top() + box.y() * scale, box.width() * scale,
+                            box.height() * scale);
+        painter.fillRect(pixels, i == m_currentHighlight ? currentHighlightColour() : highlightColour());
+    }
 }
 
 } // namespace r209

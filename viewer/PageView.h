@@ -33,6 +33,19 @@ public:
 
     const PageImageCache &cache() const { return m_cache; }
 
+    // Found texts to mark over the page, in millimetres on the paper; the
+    // one at `current` (-1: none) in a colour of its own. Cleared by
+    // setPage().
+    void setHighlights(const QList<QRectF> &boxes, int current);
+    const QList<QRectF> &highlights() const { return m_highlights; }
+    // Scrolls so that `box` (millimetres) is in sight.
+    void ensureVisible(const QRectF &box);
+    // Where the page is drawn in the viewport, in pixels.
+    QRect pageRect() const;
+
+    static QColor highlightColour() { return QColor(255, 220, 0, 120); }
+    static QColor currentHighlightColour() { return QColor(255, 110, 0, 150); }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -46,6 +59,8 @@ private:
     Fit m_fit = Fit::PageWidth;
     int m_percentage = 100;
     PageImageCache m_cache;
+    QList<QRectF> m_highlights;
+    int m_currentHighlight = -1;
 };
 
 } // namespace r209

@@ -3,10 +3,9 @@
 #include "framework/HandlerGuard.h"
 #include "viewer/PageThumbnailModel.h"
 #include "viewer/PageView.h"
+#include "viewer/ReportPrintJob.h"
 #include "reportengine/definition/Report.h"
 #include "reportengine/layout/ReportRun.h"
-#include "reportengine/painting/PagePainter.h"
-#include "reportengine/painting/ReportFileWriter.h"
 #include "session/Error.h"
 
 #include <QElapsedTimer>
@@ -95,6 +94,7 @@ void ReportViewer::setReport(engine::Report *report, const engine::RowSource *ro
     m_report = report;
     m_rows = rows;
     m_pageNo = 0;
+    clearFind();
     setStatus(QString());
 }
 
@@ -106,6 +106,9 @@ void ReportViewer::PrintToDevices()
     m_pageView->setPage(nullptr);
     m_thumbnailModel->setRun(nullptr);
     m_pageNo = 0;
+    m_matches.clear();
+    m_scannedPages = 0;
+    m_currentMatch = -1;
     m_run = std::make_unique<engine::ReportRun>(*m_report, *m_rows);
 
     setStatus(tr("Gerando página %1 ...").arg(1));
@@ -114,6 +117,7 @@ void ReportViewer::PrintToDevices()
     if (more)
         m_layoutTimer->start();
     m_thumbnailModel->setRun(m_run.get());
+    scanNewPages();
     showPage(1);
     if (!more)
         emit layoutFinished();
@@ -134,16 +138,23 @@ void ReportViewer::layoutSomePages()
     } catch (...) {
         // A run that failed half way produces nothing more.
         m_layoutTimer->stop();
-        m_thumbnailModel->pagesAdded();
+        pagesAdded();
         setStatus(tr("Erro ao gerar as páginas"));
         throw;
     }
-    m_thumbnailModel->pagesAdded();
+    pagesAdded();
     if (m_run->isFinished()) {
         m_layoutTimer->stop();
         emit layoutFinished();
     }
     updateStatus();
+}
+
+void ReportViewer::pagesAdded()
+{
+    m_thumbnailModel->pagesAdded();
+    if (scanNewPages())
+        updateHighlights();
 }
 
 bool ReportViewer::isBusy() const
@@ -165,6 +176,7 @@ void ReportViewer::showPage(int pageNo)
     if (pageNo != m_pageNo || m_pageView->page() != &m_run->page(pageNo - 1)) {
         m_pageNo = pageNo;
         m_pageView->setPage(&m_run->page(pageNo - 1));
+        updateHighlights();
         const QModelIndex index = m_thumbnailModel->index(pageNo - 1);
         m_thumbnails->setCurrentIndex(index);
         m_thumbnails->scrollTo(index);
@@ -268,77 +280,191 @@ void ReportViewer::Print()
     if (!m_run || isBusy())
         return;
     QPrinter printer(QPrinter::HighResolution);
+    ReportPrintJob::preparePrinter(printer, *m_report);
     auto dialog = createPrintDialog(printer);
     if (dialog->exec() != QDialog::Accepted)
         return;
-
-    int from = 1;
-    int to = pageCount();
-    switch (printer.printRange()) {
-    case QPrinter::PageRange:
-        from = printer.fromPage();
-        to = printer.toPage();
-        break;
-    case QPrinter::CurrentPage:
-        from = to = m_pageNo;
-        break;
-    case QPrinter::AllPages:
-    case QPrinter::Selection:
-        break;
-    }
-    QString error;
-    if (!printPages(printer, from, to, &error))
-        throw Error(error);
+    const engine::PageRange range = ReportPrintJob::chosenRange(printer, m_pageNo);
+    ReportPrintJob::print(*m_report, *m_rows, printer, range);
 }
 
 bool ReportViewer::printPages(QPrinter &printer, int from, int to, QString *error)
 {
-    if (!m_run) {
+    if (!m_report || !m_rows) {
         if (error)
             *error = tr("Não há páginas para imprimir.");
         return false;
     }
-    from = std::max(1, from);
-    to = std::min(to, pageCount());
-    printer.setFullPage(true);
-    QPainter painter;
-    if (!painter.begin(&printer)) {
+    try {
+        ReportPrintJob::preparePrinter(printer, *m_report);
+        ReportPrintJob::print(*m_report, *m_rows, printer, {from, to});
+    } catch (const Error &failure) {
         if (error)
-            *error = tr("Não foi possível iniciar a impressão.");
-        return false;
-    }
-    const double scale = engine::pixelsPerMillimetre(printer.resolution());
-    for (int pageNo = from; pageNo <= to; ++pageNo) {
-        if (pageNo > from)
-            printer.newPage();
-        painter.save();
-        painter.scale(scale, scale);
-        engine::paintPage(m_run->page(pageNo - 1), painter);
-        painter.restore();
-    }
-    if (!painter.end()) {
-        if (error)
-            *error = tr("A impressão não pôde ser concluída.");
+            *error = failure.message();
         return false;
     }
     return true;
 }
 
+exports::ExportResult ReportViewer::saveAs(const QString &fileName, const PreviewDocument &document,
+                                           const ReportSaver::Progress &progress)
+{
+    if (!m_run)
+        return exports::ExportResult::failed(tr("Não há páginas para salvar."));
+    // The save lays out what is left itself; the viewer catches up after.
+    const bool wasBusy = isBusy();
+    m_layoutTimer->stop();
+    struct Resume
+    {
+        ReportViewer *viewer;
+        bool wasBusy;
+        ~Resume()
+        {
+            viewer->pagesAdded();
+            if (viewer->m_run->isFinished()) {
+                if (wasBusy)
+                    emit viewer->layoutFinished();
+            } else {
+                viewer->m_layoutTimer->start();
+            }
+            viewer->updateStatus();
+        }
+    } resume{this, wasBusy};
+    return ReportSaver::save(*m_run, *m_rows, document, fileName, progress);
+}
+
 bool ReportViewer::SaveAsPdf(const QString &fileName, QString *error)
 {
-    if (!m_run) {
-        if (error)
-            *error = tr("Não há páginas para salvar.");
+    const exports::ExportResult result = saveAs(fileName, PreviewDocument{});
+    if (!result.ok() && error)
+        *error = result.error;
+    return result.ok();
+}
+
+void ReportViewer::clearFind()
+{
+    m_search.setPattern(QString(), false);
+    m_matches.clear();
+    m_scannedPages = 0;
+    m_currentMatch = -1;
+    updateHighlights();
+    emit matchesChanged();
+}
+
+bool ReportViewer::scanNewPages()
+{
+    if (!m_run || m_search.isEmpty())
         return false;
+    const qsizetype before = m_matches.size();
+    for (; m_scannedPages < m_run->pageCount(); ++m_scannedPages)
+        m_matches.append(m_search.find(m_run->page(m_scannedPages), m_scannedPages));
+    if (m_matches.size() == before)
+        return false;
+    emit matchesChanged();
+    return true;
+}
+
+ReportViewer::FindResult ReportViewer::findText(const QString &text, bool accentSensitive)
+{
+    m_matches.clear();
+    m_scannedPages = 0;
+    m_currentMatch = -1;
+    m_search.setPattern(text, accentSensitive);
+    scanNewPages();
+    if (m_search.isEmpty() || !m_run) {
+        updateHighlights();
+        emit matchesChanged();
+        return FindResult::NotFound;
     }
-    if (isBusy()) {
-        m_layoutTimer->stop();
-        m_run->layoutAll();
-        m_thumbnailModel->pagesAdded();
-        emit layoutFinished();
+    // The first match on or after the page shown; before it, the next to come.
+    const int fromPage = std::max(0, m_pageNo - 1);
+    m_currentMatch = -1;
+    for (int i = 0; i < m_matches.size(); ++i) {
+        if (m_matches[i].page >= fromPage) {
+            m_currentMatch = i - 1;
+            break;
+        }
+    }
+    if (m_currentMatch == -1 && !m_matches.isEmpty() && m_matches.constLast().page < fromPage)
+        m_currentMatch = int(m_matches.size()) - 1;
+    return step(+1);
+}
+
+ReportViewer::FindResult ReportViewer::findNext()
+{
+    return step(+1);
+}
+
+ReportViewer::FindResult ReportViewer::findPrevious()
+{
+    return step(-1);
+}
+
+ReportViewer::FindResult ReportViewer::step(int direction)
+{
+    if (!m_run || m_search.isEmpty())
+        return FindResult::NotFound;
+    int next = m_currentMatch + direction;
+    if ((direction > 0 && next >= m_matches.size()) || (direction < 0 && next < 0)) {
+        // Pages still to come may hold the next match (or, going back past
+        // the first, the last one): lay them out until one does.
+        while ((direction < 0 || next >= m_matches.size()) && !m_run->isFinished()) {
+            m_run->layoutNextPage();
+            scanNewPages();
+        }
+        pagesAdded();
+        if (m_run->isFinished() && m_layoutTimer->isActive()) {
+            m_layoutTimer->stop();
+            emit layoutFinished();
+        }
         updateStatus();
     }
-    return engine::ReportFileWriter::writePdf(*m_run, fileName, error);
+    if (m_matches.isEmpty()) {
+        m_currentMatch = -1;
+        updateHighlights();
+        emit matchesChanged();
+        return FindResult::NotFound;
+    }
+    FindResult result = FindResult::Found;
+    if (next >= m_matches.size()) {
+        next = 0;
+        result = FindResult::Wrapped;
+    } else if (next < 0) {
+        next = int(m_matches.size()) - 1;
+        result = m_currentMatch < 0 ? FindResult::Found : FindResult::Wrapped;
+    }
+    showMatch(next);
+    return result;
+}
+
+void ReportViewer::showMatch(int index)
+{
+    m_currentMatch = index;
+    const TextMatch &match = m_matches[index];
+    showPage(match.page + 1);
+    updateHighlights();
+    m_pageView->ensureVisible(m_search.box(m_run->page(match.page), match));
+    emit matchesChanged();
+}
+
+void ReportViewer::updateHighlights()
+{
+    if (!m_run || m_pageNo < 1 || m_matches.isEmpty()) {
+        m_pageView->setHighlights({}, -1);
+        return;
+    }
+    const int page = m_pageNo - 1;
+    const auto first = std::lower_bound(m_matches.cbegin(), m_matches.cend(), page,
+                                        [](const TextMatch &m, int p) { return m.page < p; });
+    QList<QRectF> boxes;
+    int current = -1;
+    const engine::LaidOutPage &laidOut = m_run->page(page);
+    for (auto it = first; it != m_matches.cend() && it->page == page; ++it) {
+        if (int(it - m_matches.cbegin()) == m_currentMatch)
+            current = int(boxes.size());
+        boxes.append(m_search.box(laidOut, *it));
+    }
+    m_pageView->setHighlights(boxes, current);
 }
 
 } // namespace r209

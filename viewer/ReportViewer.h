@@ -1,5 +1,10 @@
 #pragma once
 
+#include "exports/ExportResult.h"
+#include "viewer/PageTextSearch.h"
+#include "viewer/PreviewDocument.h"
+#include "viewer/ReportSaver.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -22,7 +27,7 @@ class PageThumbnailModel;
 class PageView;
 
 // The report's pages on screen: one page at a time with scroll bars, page
-// thumbnails beside it, zoom and paging, printing and PDF output.
+// thumbnails beside it, zoom and paging, finding text, printing and saving.
 //
 // PrintToDevices() starts a run: the first page is laid out and shown at
 // once, the others are laid out from the event loop while the user reads.
@@ -77,15 +82,35 @@ public:
     void setZoomPercentage(int percentage);
 
     // Unless busy: the print dialog (page range, current page = the page
-    // shown, printing to a PDF file allowed), then the chosen pages.
+    // shown, printing to a PDF file allowed), then the chosen pages of a new
+    // run of the report (see ReportPrintJob). Throws r209::Error when the
+    // job fails or the range holds no page.
     void Print();
     // The dialog Print() shows, prepared for `printer`; not executed.
     std::unique_ptr<QPrintDialog> createPrintDialog(QPrinter &printer) const;
-    // Paints pages from..to (1-based, inclusive) on `printer`; false with
-    // `error` set when the printer cannot be started.
+    // Runs the report again and prints pages from..to (1-based, inclusive;
+    // `to` 0 = to the end) on `printer`; false with `error` set when
+    // nothing or not everything could be printed.
     bool printPages(QPrinter &printer, int from, int to, QString *error = nullptr);
-    // All pages into one PDF file (laying out what is left first).
+
+    // The pages shown (PDF) or the rows (Excel, CSV) into `fileName`, by
+    // its extension, whole or not at all; pages still to be laid out are
+    // laid out on the way. See ReportSaver.
+    exports::ExportResult saveAs(const QString &fileName, const PreviewDocument &document,
+                                 const ReportSaver::Progress &progress = {});
     bool SaveAsPdf(const QString &fileName, QString *error = nullptr);
+
+    // Finding text in the pages laid out (more are searched as they come).
+    enum class FindResult { Found, Wrapped, NotFound };
+    // Starts a search: the first match on or after the page shown.
+    FindResult findText(const QString &text, bool accentSensitive);
+    FindResult findNext();
+    FindResult findPrevious();
+    void clearFind();
+    int matchCount() const { return int(m_matches.size()); }
+    // 0-based index of the match shown, -1 when none.
+    int currentMatch() const { return m_currentMatch; }
+    const QList<TextMatch> &matches() const { return m_matches; }
 
     // The scroll bars of the page area and the height of its visible part.
     QScrollBar *verticalScrollBar() const;
@@ -100,12 +125,20 @@ signals:
     void statusChange();
     // Every page is laid out.
     void layoutFinished();
+    // The matches of the search or the one shown changed.
+    void matchesChanged();
 
 private:
     void layoutSomePages();
     void showPage(int pageNo);
     void setStatus(const QString &status);
     void updateStatus();
+    void pagesAdded();
+    // Searches the pages laid out since the last look; true when it found more.
+    bool scanNewPages();
+    void showMatch(int index);
+    void updateHighlights();
+    FindResult step(int direction);
 
     engine::Report *m_report = nullptr;
     const engine::RowSource *m_rows = nullptr;
@@ -118,6 +151,10 @@ private:
     int m_zoomPercentage = 100;
     int m_pageNo = 0;
     QString m_status;
+    PageTextSearch m_search;
+    QList<TextMatch> m_matches;
+    int m_scannedPages = 0;
+    int m_currentMatch = -1;
 };
 
 } // namespace r209

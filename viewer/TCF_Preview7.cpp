@@ -3,13 +3,24 @@
 #include "framework/GlyphButton.h"
 #include "framework/Glyphs.h"
 #include "framework/HandlerGuard.h"
+#include "viewer/FindBar.h"
+#include "viewer/ReportSaver.h"
 #include "viewer/ReportViewer.h"
+#include "reportengine/definition/Report.h"
 #include "framework/TNumEdit.h"
 #include "session/Error.h"
 #include "session/FormatSettings.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -119,6 +130,8 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     resize(941, 658);
 
     buildToolBar();
+    FindBar1 = new FindBar(this);
+    FindBar1->hide();
     ppViewer1 = new ReportViewer(this);
     ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
 
@@ -136,6 +149,7 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(ToolBar1);
+    layout->addWidget(FindBar1);
     layout->addWidget(ppViewer1, 1);
     layout->addWidget(Panel1);
 
@@ -163,8 +177,14 @@ void TCF_Preview7::buildToolBar()
                            QStringLiteral("Fechar a janela"), Glyphs::exit());
     B_Imprime = commandButton(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
                               QStringLiteral("Imprimir o relatório"), Glyphs::print());
+    B_Salvar = commandButton(ToolBar1, QStringLiteral("B_Salvar"), QStringLiteral("Sal&var"),
+                             QStringLiteral("Salvar o relatório em arquivo: PDF, Excel ou CSV (Ctrl+S)"), Glyphs::save());
+    B_Localizar = commandButton(ToolBar1, QStringLiteral("B_Localizar"), QStringLiteral("&Localizar"),
+                                QStringLiteral("Localizar um texto nas páginas (Ctrl+F)"), Glyphs::find());
     ToolBar1->addWidget(B_Sair);
     ToolBar1->addWidget(B_Imprime);
+    ToolBar1->addWidget(B_Salvar);
+    ToolBar1->addWidget(B_Localizar);
     auto *divider = new QWidget(ToolBar1);
     divider->setObjectName(QStringLiteral("ToolButton7"));
     divider->setFixedSize(8, 50);
@@ -242,11 +262,19 @@ void TCF_Preview7::buildMenu()
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Imprime1 = PopupMenu1->addAction(QStringLiteral("Imprime"));
     Imprime1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    Salvar1 = PopupMenu1->addAction(QStringLiteral("Salvar ..."));
+    Salvar1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     N1 = PopupMenu1->addSeparator();
     Irparapgina1 = PopupMenu1->addAction(QStringLiteral("Ir para página ..."));
     Irparapgina1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     Zoom1 = PopupMenu1->addAction(QStringLiteral("Zoom"));
     Zoom1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Localizar1 = PopupMenu1->addAction(QStringLiteral("Localizar ..."));
+    Localizar1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    LocalizarProxima1 = PopupMenu1->addAction(QStringLiteral("Localizar próxima"));
+    LocalizarProxima1->setShortcut(QKeySequence(Qt::Key_F3));
+    LocalizarAnterior1 = PopupMenu1->addAction(QStringLiteral("Localizar anterior"));
+    LocalizarAnterior1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
     N3 = PopupMenu1->addSeparator();
     Sair1 = PopupMenu1->addAction(QStringLiteral("Sair"));
     Sair1->setShortcut(QKeySequence(Qt::Key_Escape));
@@ -276,6 +304,19 @@ void TCF_Preview7::connectHandlers()
     bind(Irparapgina1, &QAction::triggered, &TCF_Preview7::Irparapgina1Click);
     bind(Zoom1, &QAction::triggered, &TCF_Preview7::Zoom1Click);
     bind(Sair1, &QAction::triggered, &TCF_Preview7::Sair1Click);
+    bind(B_Salvar, &QToolButton::clicked, &TCF_Preview7::B_SalvarClick);
+    bind(B_Localizar, &QToolButton::clicked, &TCF_Preview7::B_LocalizarClick);
+    bind(Salvar1, &QAction::triggered, &TCF_Preview7::Salvar1Click);
+    bind(Localizar1, &QAction::triggered, &TCF_Preview7::Localizar1Click);
+    bind(LocalizarProxima1, &QAction::triggered, &TCF_Preview7::LocalizarProxima1Click);
+    bind(LocalizarAnterior1, &QAction::triggered, &TCF_Preview7::LocalizarAnterior1Click);
+    bind(FindBar1, &FindBar::searchChanged, &TCF_Preview7::FindBar1Changed);
+    bind(FindBar1, &FindBar::nextRequested, &TCF_Preview7::LocalizarProxima1Click);
+    bind(FindBar1, &FindBar::previousRequested, &TCF_Preview7::LocalizarAnterior1Click);
+    bind(FindBar1, &FindBar::closeRequested, &TCF_Preview7::FindBar1Close);
+    connect(ppViewer1, &ReportViewer::matchesChanged, this, [this] {
+        guarded(this, [&] { FindBar1->showPosition(ppViewer1->currentMatch() + 1, ppViewer1->matchCount()); });
+    });
 }
 
 void TCF_Preview7::Execute(engine::Report &Report, const engine::RowSource &Rows)
@@ -459,7 +500,153 @@ void TCF_Preview7::Zoom1Click()
 
 void TCF_Preview7::Sair1Click()
 {
+    // With the find bar open, Escape closes the bar first.
+    if (FindBar1->isVisible()) {
+        FindBar1Close();
+        return;
+    }
     B_Sair->click();
+}
+
+void TCF_Preview7::B_SalvarClick()
+{
+    if (!ppViewer1->run())
+        return;
+    QString fileName;
+    if (!chooseSaveFile(fileName))
+        return;
+    if (QFileInfo::exists(fileName) && !confirmReplace(fileName))
+        return;
+    saveTo(fileName);
+}
+
+bool TCF_Preview7::chooseSaveFile(QString &fileName)
+{
+    const QString title = ppViewer1->report() ? ppViewer1->report()->documentInfo().title : QString();
+    const QFileInfo suggested(ReportSaver::defaultFileName(m_document, title));
+    QFileDialog dialog(this, QStringLiteral("Salvar relatório"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The replace question comes from the window, in its own words.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilters(ReportSaver::nameFilters());
+    dialog.setDirectory(suggested.absolutePath());
+    dialog.selectFile(suggested.fileName());
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &suggested](const QString &filter) {
+        dialog.selectFile(suggested.completeBaseName() + ReportSaver::extension(ReportSaver::formatOfFilter(filter)));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    fileName = dialog.selectedFiles().constFirst();
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix != QLatin1String("pdf") && suffix != QLatin1String("xlsx") && suffix != QLatin1String("csv"))
+        fileName += ReportSaver::extension(ReportSaver::formatOfFilter(dialog.selectedNameFilter()));
+    return true;
+}
+
+bool TCF_Preview7::confirmReplace(const QString &fileName)
+{
+    return QMessageBox::question(this, QStringLiteral("Salvar relatório"),
+                                 QStringLiteral("O arquivo %1 já existe.\nDeseja substituí-lo?")
+                                     .arg(QDir::toNativeSeparators(fileName)),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+void TCF_Preview7::saveTo(const QString &fileName)
+{
+    const QString shown = QDir::toNativeSeparators(fileName);
+    QProgressDialog progress(QStringLiteral("Gravando %1 ...").arg(shown), QStringLiteral("Cancelar"), 0, 0, this);
+    progress.setObjectName(QStringLiteral("SaveProgress"));
+    progress.setWindowTitle(QStringLiteral("Salvar relatório"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    QElapsedTimer sinceUpdate;
+    // The window stays responsive: events run between pages or rows, while
+    // the progress dialog keeps input from reaching anything but its button.
+    const auto step = [&](qint64 done, qint64 total) {
+        if (!sinceUpdate.isValid() || sinceUpdate.elapsed() >= 40) {
+            sinceUpdate.restart();
+            progress.setMaximum(int(std::min<qint64>(total, std::numeric_limits<int>::max())));
+            progress.setValue(total > 0 ? int(std::min(done, total)) : 0);
+            QCoreApplication::processEvents();
+        }
+        return !progress.wasCanceled();
+    };
+    const exports::ExportResult result = ppViewer1->saveAs(fileName, m_document, step);
+    progress.close();
+    switch (result.outcome) {
+    case exports::ExportResult::Outcome::Written:
+        L_Status->setText(QStringLiteral("Relatório salvo em %1").arg(shown));
+        break;
+    case exports::ExportResult::Outcome::Cancelled:
+        L_Status->setText(QStringLiteral("Gravação cancelada; nenhum arquivo foi alterado."));
+        break;
+    case exports::ExportResult::Outcome::Failed:
+        throw Error(result.error);
+    }
+}
+
+void TCF_Preview7::B_LocalizarClick()
+{
+    FindBar1->open();
+}
+
+void TCF_Preview7::Salvar1Click()
+{
+    B_Salvar->click();
+}
+
+void TCF_Preview7::Localizar1Click()
+{
+    B_Localizar->click();
+}
+
+void TCF_Preview7::LocalizarProxima1Click()
+{
+    if (!FindBar1->isVisible() || FindBar1->text().isEmpty()) {
+        FindBar1->open();
+        return;
+    }
+    showFindResult(int(ppViewer1->findNext()));
+}
+
+void TCF_Preview7::LocalizarAnterior1Click()
+{
+    if (!FindBar1->isVisible() || FindBar1->text().isEmpty()) {
+        FindBar1->open();
+        return;
+    }
+    const ReportViewer::FindResult result = ppViewer1->findPrevious();
+    FindBar1->showPosition(ppViewer1->currentMatch() + 1, ppViewer1->matchCount(),
+                           result == ReportViewer::FindResult::Wrapped
+                               ? QStringLiteral("início do relatório alcançado, continuando do fim")
+                               : QString());
+}
+
+void TCF_Preview7::FindBar1Changed()
+{
+    if (FindBar1->text().isEmpty()) {
+        ppViewer1->clearFind();
+        return;
+    }
+    showFindResult(int(ppViewer1->findText(FindBar1->text(), FindBar1->accentSensitive())));
+}
+
+void TCF_Preview7::showFindResult(int result)
+{
+    FindBar1->showPosition(ppViewer1->currentMatch() + 1, ppViewer1->matchCount(),
+                           ReportViewer::FindResult(result) == ReportViewer::FindResult::Wrapped
+                               ? QStringLiteral("fim do relatório alcançado, continuando do início")
+                               : QString());
+}
+
+void TCF_Preview7::FindBar1Close()
+{
+    FindBar1->hide();
+    ppViewer1->clearFind();
+    NumEdit1->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace r209

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "viewer/PreviewDocument.h"
+
 #include <QDialog>
 
 class QAction;
@@ -18,6 +20,7 @@ class RowSource;
 
 namespace r209 {
 
+class FindBar;
 class ReportViewer;
 class TNumEdit;
 
@@ -32,6 +35,10 @@ class TNumEdit;
 //
 // The pages are produced when the page box first gets the focus, which
 // happens as the window opens: once per showing.
+//
+// Besides paging, zoom and printing, the window saves the report (PDF of
+// the pages; Excel or CSV of the rows, in the table the caller describes
+// with setDocument()) and finds text in the pages (Ctrl+F, F3, Shift+F3).
 class TCF_Preview7 : public QDialog
 {
     Q_OBJECT
@@ -44,6 +51,10 @@ public:
     // report's settings are not changed.
     void Execute(engine::Report &Report, const engine::RowSource &Rows);
 
+    // What Save offers and writes besides the pages; before Execute().
+    void setDocument(const PreviewDocument &document) { m_document = document; }
+    const PreviewDocument &document() const { return m_document; }
+
     // True once the pages of the current showing have been asked for.
     bool Executed = false;
 
@@ -51,6 +62,8 @@ public:
     QToolBar *ToolBar1 = nullptr;
     QToolButton *B_Sair = nullptr;
     QToolButton *B_Imprime = nullptr;
+    QToolButton *B_Salvar = nullptr;
+    QToolButton *B_Localizar = nullptr;
     QAction *ToolButton7 = nullptr;
     QFrame *Panel4 = nullptr;
     QFrame *Panel2 = nullptr;
@@ -64,15 +77,20 @@ public:
     QLabel *Label3 = nullptr;
     QComboBox *AdrockComboBox1 = nullptr;
     // Pages and status line.
+    FindBar *FindBar1 = nullptr;
     ReportViewer *ppViewer1 = nullptr;
     QWidget *Panel1 = nullptr;
     QLabel *L_Status = nullptr;
     // Window popup menu; its shortcuts work wherever the focus is.
     QMenu *PopupMenu1 = nullptr;
     QAction *Imprime1 = nullptr;
+    QAction *Salvar1 = nullptr;
     QAction *N1 = nullptr;
     QAction *Irparapgina1 = nullptr;
     QAction *Zoom1 = nullptr;
+    QAction *Localizar1 = nullptr;
+    QAction *LocalizarProxima1 = nullptr;
+    QAction *LocalizarAnterior1 = nullptr;
     QAction *N3 = nullptr;
     QAction *Sair1 = nullptr;
 
@@ -94,15 +112,32 @@ public:
     void Irparapgina1Click();
     void Zoom1Click();
     void Sair1Click();
+    void B_SalvarClick();
+    void B_LocalizarClick();
+    void Salvar1Click();
+    void Localizar1Click();
+    void LocalizarProxima1Click();
+    void LocalizarAnterior1Click();
+    void FindBar1Changed();
+    void FindBar1Close();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // The save dialog: false when cancelled, else the file chosen (with the
+    // extension of the chosen format).
+    virtual bool chooseSaveFile(QString &fileName);
+    // Whether an existing `fileName` may be replaced.
+    virtual bool confirmReplace(const QString &fileName);
 
 private:
     void buildToolBar();
     void buildMenu();
     void connectHandlers();
+    void saveTo(const QString &fileName);
+    void showFindResult(int result);
+
+    PreviewDocument m_document;
 };
 
 // The preview window of the running preview request, if any.

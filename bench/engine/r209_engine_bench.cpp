@@ -17,7 +17,9 @@
 
 #include "reportengine/layout/ReportRun.h"
 #include "reportengine/painting/PagePainter.h"
+#include "reportengine/painting/PagedDeviceTarget.h"
 #include "reportengine/painting/ReportFileWriter.h"
+#include "reportengine/painting/RunPainter.h"
 #include "reports/r209/MemoryDataSetRows.h"
 #include "reports/r209/R209FormValues.h"
 #include "reports/r209/R209Query.h"
@@ -167,20 +169,17 @@ int main(int argc, char **argv)
     std::printf("peak RSS              %8.1f MB\n", peakRssMegabytes());
 
     if (arguments.contains(QStringLiteral("--painter"))) {
-        // The same pages through paintPage on a QPdfWriter, for comparison.
+        // The same pages painted on a QPdfWriter, the way a printer gets
+        // them (paintRun), for comparison.
         timer.restart();
         QPdfWriter writer(outFile + QStringLiteral(".painter.pdf"));
         writer.setPageLayout(QPageLayout(QPageSize(run.pageSizeMm(), QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
-        QPainter painter(&writer);
-        const double scale = r209::engine::pixelsPerMillimetre(writer.resolution());
-        for (int i = 0; i < pages; ++i) {
-            if (i > 0)
-                writer.newPage();
-            painter.resetTransform();
-            painter.scale(scale, scale);
-            r209::engine::paintPage(run.page(i), painter);
+        r209::engine::PagedDeviceTarget target(writer);
+        const r209::engine::PaintRunResult result = r209::engine::paintRun(run, target);
+        if (!result.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(result.error));
+            return 1;
         }
-        painter.end();
         const double painted = seconds(timer);
         std::printf("paintPage on QPdfWriter %6.3f s  (%.0f pages/s)\n", painted, pages / painted);
     }

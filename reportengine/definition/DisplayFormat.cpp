@@ -108,14 +108,14 @@ QString DisplayFormat::formatNumber(double value, const QString &displayFormat, 
     return sign + picture.prefix + numbers.toString(rounded, 'f', picture.decimals) + picture.suffix;
 }
 
-QString DisplayFormat::formatDateTime(const QDateTime &value, const QString &displayFormat)
+QString DisplayFormat::formatDateTime(const QDateTime &value, const QString &displayFormat, const QLocale &locale)
 {
     if (!value.isValid())
         return {};
     if (displayFormat.isEmpty()) {
         // Date fields of reports are days; a time of day recorded with
         // them would not fit the boxes laid out for a date.
-        return value.date().toString(QStringLiteral("dd/MM/yyyy"));
+        return locale.toString(value.date(), QLocale::ShortFormat);
     }
     // QLocale::c() so month and day names, if ever asked for, do not
     // depend on the process locale; pictures here are all digits.
@@ -135,9 +135,9 @@ QString DisplayFormat::format(const QVariant &value, const QString &displayForma
     case QMetaType::ULongLong:
         return formatNumber(value.toDouble(), displayFormat, locale);
     case QMetaType::QDateTime:
-        return formatDateTime(value.toDateTime(), displayFormat);
+        return formatDateTime(value.toDateTime(), displayFormat, locale);
     case QMetaType::QDate:
-        return formatDateTime(value.toDate().startOfDay(), displayFormat);
+        return formatDateTime(value.toDate().startOfDay(), displayFormat, locale);
     default:
         return value.toString();
     }

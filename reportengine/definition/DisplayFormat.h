@@ -14,15 +14,15 @@ namespace r209::engine {
 //   "#,0.000;-#,0.000" ("," asks for grouping, the zeros after "." give the
 //   decimals, text around the picture prints as it is).
 // Separators come from the locale. Without a format a number prints with
-// up to 15 significant digits and no grouping, a date-time as its day
-// "dd/MM/yyyy" (without the time of day), and text as it is.
+// up to 15 significant digits and no grouping, a date-time as its day in
+// the locale's short date form (without the time of day), and text as it is.
 // A null value prints as an empty text.
 class DisplayFormat
 {
 public:
     static QString format(const QVariant &value, const QString &displayFormat, const QLocale &locale);
     static QString formatNumber(double value, const QString &displayFormat, const QLocale &locale);
-    static QString formatDateTime(const QDateTime &value, const QString &displayFormat);
+    static QString formatDateTime(const QDateTime &value, const QString &displayFormat, const QLocale &locale);
 };
 
 } // namespace r209::engine

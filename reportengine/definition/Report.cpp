@@ -2,9 +2,11 @@
 
 namespace r209::engine {
 
-Report::Report()
-    : m_locale(QLocale::Portuguese, QLocale::Brazil)
+Report::Report() = default;
+
+QString Report::printDateTimeFormat() const
 {
+    return m_printDateTimeFormat.isEmpty() ? m_locale.dateTimeFormat(QLocale::ShortFormat) : m_printDateTimeFormat;
 }
 
 Group &Report::addGroup(const QString &name, const QString &breakField)

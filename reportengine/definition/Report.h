@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reportengine/definition/Band.h"
+#include "reportengine/definition/DocumentInfo.h"
 #include "reportengine/definition/Group.h"
 #include "reportengine/definition/PageSetup.h"
 #include "reportengine/definition/RowSource.h"
@@ -38,9 +39,18 @@ public:
 
     PageSetup &pageSetup() { return m_pageSetup; }
     const PageSetup &pageSetup() const { return m_pageSetup; }
-    // pt_BR unless set: separators of the display formats.
+    // Separators of the display formats and the form of dates printed
+    // without a display format (the locale's short date). The C locale
+    // unless the report's owner sets one.
     const QLocale &locale() const { return m_locale; }
     void setLocale(const QLocale &locale) { m_locale = locale; }
+    // How the print date-time variable shows the run's time, in QDateTime
+    // format; empty: the locale's short date and time.
+    QString printDateTimeFormat() const;
+    void setPrintDateTimeFormat(const QString &format) { m_printDateTimeFormat = format; }
+    // Title, author and the rest that files written from the report carry.
+    DocumentInfo &documentInfo() { return m_documentInfo; }
+    const DocumentInfo &documentInfo() const { return m_documentInfo; }
 
     Band &pageHeader() { return m_pageHeader; }
     const Band &pageHeader() const { return m_pageHeader; }
@@ -71,7 +81,9 @@ public:
 
 private:
     PageSetup m_pageSetup;
-    QLocale m_locale;
+    QLocale m_locale = QLocale::c();
+    QString m_printDateTimeFormat;
+    DocumentInfo m_documentInfo;
     Band m_pageHeader{Band::Kind::PageHeader};
     Band m_pageFooter{Band::Kind::PageFooter};
     Band m_detail{Band::Kind::Detail};

@@ -42,7 +42,7 @@ void PageComposer::start()
     m_resources.registerStyles(m_report);
     m_renderer = std::make_unique<BandRenderer>(m_rows, m_resources, m_report.locale(),
                                                 m_report.pageSetup().margins.left(),
-                                                m_printDateTime.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+                                                m_printDateTime.toString(m_report.printDateTimeFormat()));
     m_sums = std::make_unique<SumTotals>(m_report, m_rows);
     for (const auto &group : m_report.groups())
         m_groups.push_back({group.get(), m_rows.indexOf(group->breakField()), false});

@@ -29,6 +29,8 @@ public:
     bool isFinished() const { return m_phase == Phase::Done; }
     const std::vector<std::unique_ptr<LaidOutPage>> &pages() const { return m_pages; }
     QSizeF paperSize() const;
+    const Report &report() const { return m_report; }
+    const QDateTime &printDateTime() const { return m_printDateTime; }
 
 private:
     enum class Phase { NotStarted, Rows, Done };

@@ -42,4 +42,14 @@ QSizeF ReportRun::pageSizeMm() const
     return m_composer->paperSize();
 }
 
+const Report &ReportRun::report() const
+{
+    return m_composer->report();
+}
+
+QDateTime ReportRun::printDateTime() const
+{
+    return m_composer->printDateTime();
+}
+
 } // namespace r209::engine

@@ -50,6 +50,10 @@ public:
     // Paper size in millimetres (the same for every page).
     QSizeF pageSizeMm() const;
 
+    const Report &report() const;
+    // The time the print date-time variable shows.
+    QDateTime printDateTime() const;
+
 private:
     std::unique_ptr<PageComposer> m_composer;
 };

@@ -1,12 +1,12 @@
 #include "reportengine/painting/ReportFileWriter.h"
 
+#include "reportengine/definition/Report.h"
 #include "reportengine/layout/ReportRun.h"
-#include "reportengine/painting/PagePainter.h"
+#include "reportengine/painting/ImageFileTarget.h"
+#include "reportengine/painting/RunPainter.h"
 #include "reportengine/pdf/PdfReportWriter.h"
 
-#include <QDir>
-#include <QImage>
-#include <QPainter>
+#include <QIODevice>
 
 namespace r209::engine {
 
@@ -26,21 +26,38 @@ void setError(QString *error, const QString &message)
         *error = message;
 }
 
+// The report's handlers may set the document information when the run
+// starts, so the first page is laid out before it is read.
+void setDocumentInfo(ReportRun &run, pdf::PdfReportWriter &writer)
+{
+    pageAt(run, 0);
+    writer.setDocumentInfo(run.report().documentInfo(), run.printDateTime());
+}
+
+// Every page of the run into `writer`; false when cancelled.
+bool addPages(ReportRun &run, pdf::PdfReportWriter &writer, const ReportFileWriter::Progress &progress)
+{
+    for (int index = 0;; ++index) {
+        const LaidOutPage *page = pageAt(run, index);
+        if (!page)
+            return true;
+        writer.addPage(*page);
+        if (progress && !progress(index + 1))
+            return false;
+    }
+}
+
 } // namespace
 
 bool ReportFileWriter::writePdf(ReportRun &run, const QString &fileName, QString *error)
 {
     pdf::PdfReportWriter writer(fileName);
+    setDocumentInfo(run, writer);
     if (!writer.begin()) {
         setError(error, QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, writer.errorString()));
         return false;
     }
-    for (int index = 0;; ++index) {
-        const LaidOutPage *page = pageAt(run, index);
-        if (!page)
-            break;
-        writer.addPage(*page);
-    }
+    addPages(run, writer, {});
     if (!writer.finish()) {
         setError(error, QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, writer.errorString()));
         return false;
@@ -48,34 +65,32 @@ bool ReportFileWriter::writePdf(ReportRun &run, const QString &fileName, QString
     return true;
 }
 
-bool ReportFileWriter::writePngs(ReportRun &run, const QString &folder, int dotsPerInch, QString *error)
+bool ReportFileWriter::writePdf(ReportRun &run, QIODevice &device, const Progress &progress, QString *error)
 {
-    if (!QDir().mkpath(folder)) {
-        setError(error, QStringLiteral("Não foi possível criar a pasta %1.").arg(folder));
+    pdf::PdfReportWriter writer(device);
+    setDocumentInfo(run, writer);
+    if (!writer.begin()) {
+        setError(error, QStringLiteral("Não foi possível gravar o PDF: %1").arg(writer.errorString()));
         return false;
     }
-    const double scale = pixelsPerMillimetre(dotsPerInch);
-    const QSizeF paper = run.pageSizeMm();
-    const QSize pixels(qRound(paper.width() * scale), qRound(paper.height() * scale));
-    for (int index = 0;; ++index) {
-        const LaidOutPage *page = pageAt(run, index);
-        if (!page)
-            break;
-        QImage image(pixels, QImage::Format_RGB32);
-        image.setDotsPerMeterX(qRound(dotsPerInch / 0.0254));
-        image.setDotsPerMeterY(qRound(dotsPerInch / 0.0254));
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.scale(scale, scale);
-        paintPage(*page, painter);
-        painter.end();
-        const QString file = QDir(folder).filePath(QStringLiteral("page-%1.png").arg(index + 1, 4, 10, QLatin1Char('0')));
-        if (!image.save(file, "PNG")) {
-            setError(error, QStringLiteral("Não foi possível gravar o arquivo %1.").arg(file));
-            return false;
-        }
+    if (!addPages(run, writer, progress)) {
+        setError(error, QString());
+        return false;
+    }
+    if (!writer.finish()) {
+        setError(error, QStringLiteral("Não foi possível gravar o PDF: %1").arg(writer.errorString()));
+        return false;
     }
     return true;
+}
+
+bool ReportFileWriter::writePngs(ReportRun &run, const QString &folder, int dotsPerInch, QString *error)
+{
+    ImageFileTarget target(folder, run.pageSizeMm(), dotsPerInch);
+    const PaintRunResult result = paintRun(run, target);
+    if (!result.ok())
+        setError(error, result.error);
+    return result.ok();
 }
 
 } // namespace r209::engine

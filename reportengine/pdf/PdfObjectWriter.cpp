@@ -8,9 +8,17 @@ PdfObjectWriter::PdfObjectWriter(const QString &fileName)
     m_offsets.push_back(0); // object 0 is the head of the free list
 }
 
+PdfObjectWriter::PdfObjectWriter(QIODevice &device)
+    : m_device(&device)
+{
+    m_offsets.push_back(0);
+}
+
 bool PdfObjectWriter::open()
 {
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (m_device == &m_file && !m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    if (!m_device->isWritable())
         return false;
     // The comment with high bytes tells tools the file is binary.
     write(QByteArrayLiteral("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"));
@@ -47,13 +55,15 @@ bool PdfObjectWriter::finish(int catalog, int info)
     table += "trailer\n<< /Size " + QByteArray::number(qulonglong(m_offsets.size())) + " /Root " + QByteArray::number(catalog)
              + " 0 R /Info " + QByteArray::number(info) + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     write(table);
+    if (m_device != &m_file)
+        return !m_failed;
     m_file.close();
     return !m_failed && m_file.error() == QFileDevice::NoError;
 }
 
 void PdfObjectWriter::write(const QByteArray &data)
 {
-    if (m_file.write(data) != data.size())
+    if (m_device->write(data) != data.size())
         m_failed = true;
     m_position += data.size();
 }

@@ -14,9 +14,11 @@ class PdfObjectWriter
 {
 public:
     explicit PdfObjectWriter(const QString &fileName);
+    // Writes into `device`, already open for writing; the caller closes it.
+    explicit PdfObjectWriter(QIODevice &device);
 
     bool open();
-    QString errorString() const { return m_file.errorString(); }
+    QString errorString() const { return m_device->errorString(); }
 
     int reserve();
     // `dictionary` is the object's whole text, e.g. "<< /Type /Page ... >>".
@@ -30,6 +32,7 @@ private:
     void write(const QByteArray &data);
 
     QFile m_file;
+    QIODevice *m_device = &m_file;
     std::vector<qint64> m_offsets; // by object number; 0 = not written yet
     qint64 m_position = 0;
     bool m_failed = false;

@@ -2,7 +2,10 @@
 
 #include "reportengine/pdf/PdfSyntax.h"
 
+#include <QDateTime>
 #include <QPainter>
+
+#include <cstdlib>
 
 namespace r209::engine::pdf {
 
@@ -65,6 +68,28 @@ void appendRoundedRectangle(QByteArray &out, double x, double y, double w, doubl
     out += "c\nh\n";
 }
 
+// A PDF text string: UTF-16BE with its byte order mark, in hex, so any
+// character of the title or author survives.
+QByteArray textString(const QString &text)
+{
+    QByteArray hex = "<FEFF";
+    for (const QChar c : text)
+        hex += QByteArray::number(uint(c.unicode()), 16).rightJustified(4, '0').toUpper();
+    return hex + '>';
+}
+
+// D:YYYYMMDDHHmmSS+HH'mm'
+QByteArray dateString(const QDateTime &when)
+{
+    const int offset = when.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    const QString zone = QStringLiteral("%1%2'%3'")
+                             .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                             .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                             .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return "(D:" + when.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + zone.toLatin1() + ')';
+}
+
 QString faceKey(const TextStyle &style)
 {
     return style.family + QLatin1Char('|') + QLatin1Char(style.bold ? 'b' : '-') + QLatin1Char(style.italic ? 'i' : '-');
@@ -77,7 +102,18 @@ PdfReportWriter::PdfReportWriter(const QString &fileName)
 {
 }
 
+PdfReportWriter::PdfReportWriter(QIODevice &device)
+    : m_objects(device)
+{
+}
+
 PdfReportWriter::~PdfReportWriter() = default;
+
+void PdfReportWriter::setDocumentInfo(const DocumentInfo &info, const QDateTime &created)
+{
+    m_info = info;
+    m_created = created;
+}
 
 bool PdfReportWriter::begin()
 {
@@ -86,7 +122,7 @@ bool PdfReportWriter::begin()
     m_catalog = m_objects.reserve();
     m_pagesTree = m_objects.reserve();
     m_resources = m_objects.reserve();
-    m_info = m_objects.reserve();
+    m_infoObject = m_objects.reserve();
     return true;
 }
 
@@ -274,8 +310,20 @@ bool PdfReportWriter::finish()
         kids += QByteArray::number(page) + " 0 R ";
     m_objects.writeObject(m_pagesTree, "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(m_pages.size()) + " >>");
     m_objects.writeObject(m_catalog, "<< /Type /Catalog /Pages " + QByteArray::number(m_pagesTree) + " 0 R >>");
-    m_objects.writeObject(m_info, "<< /Producer (R209) /Title (Report) >>");
-    return m_objects.finish(m_catalog, m_info);
+    QByteArray info;
+    const auto entry = [&info](const char *key, const QString &value) {
+        if (!value.isEmpty())
+            info += QByteArray("/") + key + ' ' + textString(value) + ' ';
+    };
+    entry("Title", m_info.title);
+    entry("Author", m_info.author);
+    entry("Subject", m_info.subject);
+    entry("Creator", m_info.creator);
+    entry("Producer", m_info.producer);
+    if (m_created.isValid())
+        info += "/CreationDate " + dateString(m_created) + ' ';
+    m_objects.writeObject(m_infoObject, "<< " + info + ">>");
+    return m_objects.finish(m_catalog, m_infoObject);
 }
 
 } // namespace r209::engine::pdf

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "reportengine/definition/DocumentInfo.h"
 #include "reportengine/layout/LaidOutPage.h"
 #include "reportengine/pdf/Deflater.h"
 #include "reportengine/pdf/PdfFont.h"
 #include "reportengine/pdf/PdfObjectWriter.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <memory>
@@ -22,7 +24,13 @@ class PdfReportWriter
 {
 public:
     explicit PdfReportWriter(const QString &fileName);
+    // Into `device`, open for writing; the caller commits or closes it.
+    explicit PdfReportWriter(QIODevice &device);
     ~PdfReportWriter();
+
+    // The document information dictionary: the fields set in `info`, and
+    // `created` as creation date when valid. Before finish().
+    void setDocumentInfo(const DocumentInfo &info, const QDateTime &created);
 
     bool begin();
     void addPage(const LaidOutPage &page);
@@ -43,8 +51,10 @@ private:
     int m_catalog = 0;
     int m_pagesTree = 0;
     int m_resources = 0;
-    int m_info = 0;
+    int m_infoObject = 0;
     QList<int> m_pages;
+    DocumentInfo m_info;
+    QDateTime m_created;
     std::vector<std::unique_ptr<PdfFont>> m_fonts;
     QHash<QString, PdfFont *> m_fontByFace;
     QHash<qint64, QByteArray> m_imageByKey;   // cache key → resource name

@@ -54,6 +54,8 @@ void R209Report::ppRelatorioBeforePrint()
     ppTxtRomaneio->setCaption(R209Captions::numberFilter(m_form.manifestValue(), m_form.manifestText()));
     ppTxtPedido->setCaption(R209Captions::numberFilter(m_form.orderValue(), m_form.orderText()));
     ppTxtNomeUsuario->setCaption(m_services.usuarioBanco ? m_services.usuarioBanco() : QString());
+    // Files written from this run name the same user as their author.
+    m_report.documentInfo().author = ppTxtNomeUsuario->caption();
     ppGroup1->setNewPage(m_form.newPagePerOrder());
     ppGroup1->footer().setVisible(!m_form.newPagePerOrder());
 }

@@ -74,12 +74,23 @@ void addFullWidthLine(Band &band, const QString &name, double top, double height
 
 } // namespace
 
+QString R209ReportLayout::title()
+{
+    return QStringLiteral("R209 - Rastreabilidade Expedição");
+}
+
 void R209ReportLayout::build(Report &report)
 {
     PageSetup &page = report.pageSetup();
     page.paperSize = QSizeF(210.0, 297.0);
     page.margins = QMarginsF(6.35, 6.35, 6.35, 6.35);
     report.setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    report.setPrintDateTimeFormat(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    engine::DocumentInfo &info = report.documentInfo();
+    info.title = title();
+    info.subject = QStringLiteral("Rastreabilidade Expedição");
+    info.creator = QStringLiteral("R209");
+    info.producer = QStringLiteral("R209");
 
     report.pageHeader().setHeight(37.0);
     report.pageHeader().setGrows(true);

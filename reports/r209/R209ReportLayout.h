@@ -18,6 +18,8 @@ class R209ReportLayout
 {
 public:
     static void build(engine::Report &report);
+    // "R209 - Rastreabilidade Expedição": the document title of its files.
+    static QString title();
 
 private:
     static void buildPageHeader(engine::Band &band);

@@ -131,9 +131,11 @@ void PreviewTest::windowSettings()
     for (QAction *item : preview.PopupMenu1->actions())
         menu << (item->isSeparator() ? QStringLiteral("-")
                                      : item->text() + QLatin1Char('|') + item->shortcut().toString());
-    QCOMPARE(menu, (QStringList{QStringLiteral("Imprime|Ctrl+P"), QStringLiteral("-"),
+    // The items of the original window, with Save and Find among them.
+    QCOMPARE(menu, (QStringList{QStringLiteral("Imprime|Ctrl+P"), QStringLiteral("Salvar ...|Ctrl+S"), QStringLiteral("-"),
                                 QStringLiteral("Ir para página ...|Ctrl+G"), QStringLiteral("Zoom|Ctrl+Z"),
-                                QStringLiteral("-"), QStringLiteral("Sair|Esc")}));
+                                QStringLiteral("Localizar ...|Ctrl+F"), QStringLiteral("Localizar próxima|F3"),
+                                QStringLiteral("Localizar anterior|Shift+F3"), QStringLiteral("-"), QStringLiteral("Sair|Esc")}));
 }
 
 void PreviewTest::executeShowsTheFirstPageWhileLayingOutTheRest()

@@ -52,6 +52,8 @@ std::unique_ptr<engine::Report> makeSampleReport()
 {
     using namespace engine;
     auto report = std::make_unique<Report>();
+    report->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    report->documentInfo().title = QStringLiteral("R209 - Rastreabilidade Expedição");
     const TextStyle plain;
     const TextStyle bold = plain.withBold();
     const TextStyle right = plain.withAlignment(Qt::AlignRight);

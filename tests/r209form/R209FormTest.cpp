@@ -31,12 +31,19 @@ class PrintingForm : public TF_RRastreabilidadeExpedicao
 public:
     using TF_RRastreabilidadeExpedicao::TF_RRastreabilidadeExpedicao;
     QString pdfFile;
+    // A page range chosen in the dialog (0: all pages).
+    int fromPage = 0;
+    int toPage = 0;
 
 protected:
     bool choosePrinter(QPrinter &printer) override
     {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdfFile);
+        if (fromPage > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(fromPage, toPage);
+        }
         return true;
     }
 };
@@ -337,6 +344,41 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Picanha")));
         QVERIFY(text.contains(QStringLiteral("74,750")));
         QVERIFY(text.contains(QStringLiteral("1234010326øøøø")));
+
+        // The print job is named after the report, not "Report".
+        QProcess pdfinfo;
+        pdfinfo.start(QStringLiteral("pdfinfo"), {form->pdfFile});
+        pdfinfo.waitForFinished();
+        const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+        QVERIFY2(info.contains(QStringLiteral("R209 - Rastreabilidade Expedição")), qPrintable(info));
+    }
+
+    // A print job that fails, or a range with no page in it, is reported
+    // as an error; nothing passes for printed.
+    void failedPrintJobsAreErrors_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("printer cannot start") << "nao/existe/r209.pdf" << 0 << "Não foi possível iniciar a impressão.";
+        QTest::newRow("range past the last page") << "r209.pdf" << 5 << "Nada foi impresso";
+    }
+
+    void failedPrintJobsAreErrors()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, from);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        form->pdfFile = dir.filePath(file);
+        form->fromPage = from;
+        form->toPage = from + 2;
+        setDates(R209FormFixture::Day, R209FormFixture::Day);
+        ModalWatcher watcher;
+        form->B_Imprime->click();
+        QCOMPARE(watcher.messages.size(), 1);
+        QVERIFY2(watcher.messages.constFirst().contains(message), qPrintable(watcher.messages.constFirst()));
+        QVERIFY(!QFile::exists(form->pdfFile));
     }
 
     // The toolbar ends the edit of the focused field first: its check

@@ -127,6 +127,14 @@ void R209PdfCommandTest::wholeReportOfTheDemoDatabase()
     QVERIFY(text.contains(QStringLiteral("øøøø")));
     QVERIFY(text.contains(QStringLiteral("DEMO")));
 
+    // The document names the report and the logged-on user.
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf});
+    pdfinfo.waitForFinished();
+    const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+    QVERIFY2(info.contains(QStringLiteral("Title:           R209 - Rastreabilidade Expedição")), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("Author:          DEMO")), qPrintable(info));
+
     // The grand total's volumes are the sum of the query's rows.
     const ToolResult rows = runTool(QStringList{QStringLiteral("rows")} + connection());
     QVERIFY2(rows.exitCode == 0, qPrintable(rows.err));

@@ -5,11 +5,11 @@
 #include "viewer/TCF_Preview7.h"
 #include "framework/TNumEdit.h"
 #include "lookup/TF_PesquisaGlobal7.h"
-#include "reportengine/layout/ReportRun.h"
-#include "reportengine/painting/PagePainter.h"
 #include "reports/r209/MemoryDataSetRows.h"
 #include "reports/r209/R209Query.h"
 #include "reports/r209/R209Report.h"
+#include "reports/r209/R209Table.h"
+#include "viewer/ReportPrintJob.h"
 #include "reports/r209/form/LookupComboBox.h"
 #include "session/Error.h"
 #include "session/FormatSettings.h"
@@ -21,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStyle>
@@ -266,6 +265,7 @@ void TF_RRastreabilidadeExpedicao::B_VisualizaClick(QObject *Sender)
     if (Sender == B_Visualiza) {
         std::unique_ptr<TCF_Preview7> preview(new TCF_Preview7(this));
         CF_Preview7 = preview.get();
+        preview->setDocument({R209Table::fileBaseName(parameters.dataInicial, parameters.dataFinal), R209Table::layout()});
         struct Release
         {
             ~Release() { CF_Preview7 = nullptr; }
@@ -286,28 +286,12 @@ bool TF_RRastreabilidadeExpedicao::choosePrinter(QPrinter &printer)
 void TF_RRastreabilidadeExpedicao::printReport(const engine::RowSource &rows)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Report"));
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setFullPage(true);
+    ReportPrintJob::preparePrinter(printer, m_report->ppRelatorio());
     if (!choosePrinter(printer))
         return;
-    engine::ReportRun run(m_report->ppRelatorio(), rows);
-    run.layoutAll();
-    const int first = printer.fromPage() > 0 ? printer.fromPage() : 1;
-    const int last = printer.toPage() > 0 ? qMin(printer.toPage(), run.pageCount()) : run.pageCount();
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw Error(QStringLiteral("Não foi possível iniciar a impressão."));
-    const double scale = engine::pixelsPerMillimetre(printer.resolution());
-    for (int page = first; page <= last; ++page) {
-        if (page > first && !printer.newPage())
-            throw Error(QStringLiteral("Não foi possível avançar a página da impressão."));
-        painter.resetTransform();
-        painter.scale(scale, scale);
-        engine::paintPage(run.page(page - 1), painter);
-    }
-    painter.end();
+    // The same path as printing from the preview: a failed job or a range
+    // past the last page is an error, never a silent success.
+    ReportPrintJob::print(m_report->ppRelatorio(), rows, printer, ReportPrintJob::chosenRange(printer, 1));
 }
 
 QString TF_RRastreabilidadeExpedicao::companyText() const

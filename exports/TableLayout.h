@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace r209::exports {
+
+// One column of an exported table: the row source's field, the caption
+// over it and, for spreadsheets, the cell's number format ("#,##0.000",
+// "dd/mm/yyyy"; empty: the spreadsheet's general format).
+struct TableColumn
+{
+    QString field;
+    QString caption;
+    QString numberFormat;
+};
+
+// One level of totals: rows are summed while `breakField` (and the break
+// fields of the levels outside it) keep their value.
+struct TotalLevel
+{
+    QString breakField;
+    QString caption;
+};
+
+// What a table export writes from a report's rows: the columns in order,
+// and the totals the report prints (levels outermost first, the fields
+// they sum, and the caption of the total over all rows).
+struct TableLayout
+{
+    QString sheetName;
+    QList<TableColumn> columns;
+    QList<TotalLevel> totalLevels;
+    QStringList summedFields;
+    QString grandTotalCaption;
+    QString totalsSheetName;
+
+    QStringList fields() const
+    {
+        QStringList names;
+        for (const TableColumn &column : columns)
+            names.append(column.field);
+        return names;
+    }
+};
+
+} // namespace r209::exports

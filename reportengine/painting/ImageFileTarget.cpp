@@ -1,0 +1,63 @@
+#include "reportengine/painting/ImageFileTarget.h"
+
+#include "reportengine/painting/PagePainter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace r209::engine {
+
+ImageFileTarget::ImageFileTarget(const QString &folder, const QSizeF &paperMm, int dotsPerInch)
+    : m_folder(folder), m_dotsPerInch(dotsPerInch)
+{
+    const double scale = pixelsPerMillimetre(dotsPerInch);
+    m_image = QImage(QSize(qRound(paperMm.width() * scale), qRound(paperMm.height() * scale)), QImage::Format_RGB32);
+    m_image.setDotsPerMeterX(qRound(dotsPerInch / 0.0254));
+    m_image.setDotsPerMeterY(qRound(dotsPerInch / 0.0254));
+}
+
+ImageFileTarget::~ImageFileTarget()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+QPainter *ImageFileTarget::beginPage()
+{
+    if (m_files.isEmpty() && !QDir().mkpath(m_folder)) {
+        m_error = QStringLiteral("Não foi possível criar a pasta %1.").arg(m_folder);
+        return nullptr;
+    }
+    m_image.fill(Qt::white);
+    if (!m_painter.begin(&m_image)) {
+        m_error = QStringLiteral("Não foi possível desenhar a página.");
+        return nullptr;
+    }
+    return &m_painter;
+}
+
+bool ImageFileTarget::endPage()
+{
+    m_painter.end();
+    const QString file =
+        QDir(m_folder).filePath(QStringLiteral("page-%1.png").arg(m_files.size() + 1, 4, 10, QLatin1Char('0')));
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || !m_image.save(&out, "PNG") || !out.commit()) {
+        m_error = QStringLiteral("Não foi possível gravar o arquivo %1.").arg(file);
+        return false;
+    }
+    m_files.append(file);
+    return true;
+}
+
+void ImageFileTarget::abandon()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+    for (const QString &file : std::as_const(m_files))
+        QFile::remove(file);
+    m_files.clear();
+}
+
+} // namespace r209::engine

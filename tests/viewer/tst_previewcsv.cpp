@@ -1,0 +1,165 @@
+#include "PreviewFixture.h"
+#include "tests/exports/XlsxReader.h"
+#include "tests/reportengine/PdfText.h"
+
+#include "reports/r209/MemoryDataSetRows.h"
+#include "reports/r209/R209FormValues.h"
+#include "reports/r209/R209Query.h"
+#include "reports/r209/R209Report.h"
+#include "reports/r209/R209Table.h"
+#include "session/ConnectionParams.h"
+#include "session/TGlobal_Library.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace r209;
+using namespace r209::test;
+
+namespace {
+
+QByteArray runTool(const QStringList &arguments, int *exitCode)
+{
+    QProcess process;
+    process.start(QStringLiteral(R209_TOOL), arguments);
+    process.waitForFinished(300000);
+    *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return process.readAllStandardOutput();
+}
+
+QByteArray contents(const QString &file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The R209 preview on a demo database saves what the command line writes:
+// the CSV of r209 rows byte for byte, the workbook of r209 xlsx, and a PDF
+// whose author is the logged-on user.
+class PreviewCsvTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void savedFilesMatchTheCommandLine();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_password;
+    QDate m_from;
+    QDate m_to;
+};
+
+void PreviewCsvTest::initTestCase()
+{
+    int exitCode = -1;
+    runTool({QStringLiteral("db"), QStringLiteral("demo"), m_dir.filePath(QStringLiteral("db")), QStringLiteral("--orders"),
+             QStringLiteral("30")},
+            &exitCode);
+    QCOMPARE(exitCode, 0);
+    const QSettings settings(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("r209/r209.ini")),
+                             QSettings::IniFormat);
+    m_password = settings.value(QStringLiteral("demo/password")).toString();
+    QVERIFY(!m_password.isEmpty());
+    const QDate today = QDate::currentDate();
+    m_from = QDate(today.year(), today.month(), 1).addMonths(-2);
+    m_to = QDate(today.year(), today.month(), today.daysInMonth());
+}
+
+void PreviewCsvTest::savedFilesMatchTheCommandLine()
+{
+    const QStringList logon{QStringLiteral("--db"), m_dir.filePath(QStringLiteral("db")), QStringLiteral("--user"),
+                            QStringLiteral("DEMO"), QStringLiteral("--password"), m_password, QStringLiteral("--company"),
+                            QStringLiteral("1"), QStringLiteral("--from"), m_from.toString(QStringLiteral("dd/MM/yyyy")),
+                            QStringLiteral("--to"), m_to.toString(QStringLiteral("dd/MM/yyyy"))};
+    int exitCode = -1;
+    const QByteArray csv = runTool(QStringList{QStringLiteral("rows")} + logon, &exitCode);
+    QCOMPARE(exitCode, 0);
+    QVERIFY(csv.count('\n') > 20);
+    const QString xlsxByTool = m_dir.filePath(QStringLiteral("tool.xlsx"));
+    runTool(QStringList{QStringLiteral("xlsx")} + logon + QStringList{QStringLiteral("--out"), xlsxByTool}, &exitCode);
+    QCOMPARE(exitCode, 0);
+
+    // The same rows in the library, as the form reads them.
+    TGlobal_Library library;
+    DatabaseConnection &connection = library.DBXConnection();
+    connection.setParam(ConnectionParams::Database, m_dir.filePath(QStringLiteral("db")));
+    connection.setParam(ConnectionParams::UserName, QStringLiteral("DEMO"));
+    connection.setParam(ConnectionParams::Password, m_password);
+    library.SetEmpresa(1);
+    R209Parameters parameters;
+    parameters.codigoEmpresa = 1;
+    parameters.dataInicial = m_from;
+    parameters.dataFinal = m_to;
+    const MemoryDataSet dataSet = R209Query::open(connection, parameters);
+    const MemoryDataSetRows rows(dataSet);
+    R209FormValues form;
+    form.company = QStringLiteral("( 01) Demo");
+    form.initialDate = m_from.toString(QStringLiteral("dd/MM/yyyy"));
+    form.finalDate = m_to.toString(QStringLiteral("dd/MM/yyyy"));
+    R209Report report(form, R209SessionServices::fromConnection(connection));
+
+    AnsweredPreview preview;
+    preview.setDocument({R209Table::fileBaseName(m_from, m_to), R209Table::layout()});
+    preview.ppViewer1->setReport(&report.ppRelatorio(), &rows);
+    QVERIFY(showActive(&preview));
+
+    preview.saveAs = m_dir.filePath(QStringLiteral("preview.csv"));
+    preview.B_Salvar->click();
+    QCOMPARE(contents(preview.saveAs), csv);
+
+    preview.saveAs = m_dir.filePath(QStringLiteral("preview.xlsx"));
+    preview.B_Salvar->click();
+    QString error;
+    const QJsonObject fromPreview = readXlsx(preview.saveAs, &error);
+    QVERIFY2(!fromPreview.isEmpty(), qPrintable(error));
+    QCOMPARE(fromPreview[QStringLiteral("sheets")], readXlsx(xlsxByTool)[QStringLiteral("sheets")]);
+    const QJsonArray sheet = fromPreview[QStringLiteral("sheets")][0][QStringLiteral("rows")].toArray();
+    QCOMPARE(sheet.size(), 1 + rows.rowCount());
+    QCOMPARE(sheet[0].toArray().size(), 21);
+    QCOMPARE(sheet[0].toArray()[0].toArray()[2].toString(), QStringLiteral("Pedido"));
+    QCOMPARE(sheet[0].toArray()[19].toArray()[2].toString(), QStringLiteral("Peso Bruto"));
+    // Every cell of the first rows: numbers and dates as numbers, text as text.
+    for (int row = 0; row < std::min<qsizetype>(rows.rowCount(), 5); ++row) {
+        for (const QJsonValue &value : sheet[row + 1].toArray()) {
+            const QJsonArray cell = value.toArray();
+            // 21 columns: A to U.
+            const int field = int(cell[0].toString().at(0).unicode() - u'A');
+            const QVariant expected = rows.value(row, field);
+            if (expected.typeId() == QMetaType::QDateTime) {
+                QCOMPARE(cell[1].toString(), QStringLiteral("n"));
+                QCOMPARE(cell[3].toString(), QStringLiteral("dd/mm/yyyy"));
+                QCOMPARE(cell[2].toDouble(),
+                         QDate(1899, 12, 30).daysTo(expected.toDate()) + expected.toDateTime().time().msecsSinceStartOfDay() / 86400000.0);
+            } else if (expected.typeId() == QMetaType::QString) {
+                QCOMPARE(cell[1].toString(), QStringLiteral("s"));
+                QCOMPARE(cell[2].toString(), expected.toString());
+            } else {
+                QCOMPARE(cell[1].toString(), QStringLiteral("n"));
+                QCOMPARE(cell[2].toDouble(), expected.toDouble());
+            }
+        }
+    }
+
+    preview.saveAs = m_dir.filePath(QStringLiteral("preview.pdf"));
+    preview.B_Salvar->click();
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), preview.saveAs});
+    pdfinfo.waitForFinished();
+    const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+    QVERIFY2(info.contains(QStringLiteral("Title:           R209 - Rastreabilidade Expedição")), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("Author:          DEMO")), qPrintable(info));
+    QVERIFY(PdfText::extract(preview.saveAs).contains(QStringLiteral("Total Geral")));
+}
+
+QTEST_MAIN(PreviewCsvTest)
+#include "tst_previewcsv.moc"

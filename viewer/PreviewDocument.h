@@ -1,0 +1,20 @@
+#pragma once
+
+#include "exports/TableLayout.h"
+
+#include <QString>
+
+namespace r209 {
+
+// What the preview's Save command needs besides the pages, given by the
+// form that opens the preview: the file name offered (without folder and
+// extension, e.g. the report's title and period) and the table that
+// spreadsheet and CSV files hold. Without it the report's title is the
+// name and the table has every field of the rows.
+struct PreviewDocument
+{
+    QString fileBaseName;
+    exports::TableLayout table;
+};
+
+} // namespace r209

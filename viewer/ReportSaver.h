@@ -1,0 +1,43 @@
+#pragma once
+
+#include "exports/ExportResult.h"
+#include "viewer/PreviewDocument.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace r209::engine {
+class ReportRun;
+class RowSource;
+} // namespace r209::engine
+
+namespace r209 {
+
+// Saving a report shown in the preview as PDF (the pages of the run, by the
+// engine's own PDF writer), Excel workbook or CSV (the rows, in the
+// document's table). Files are written whole or not at all: into a
+// temporary file beside the target, renamed over it only when complete.
+class ReportSaver
+{
+public:
+    enum class Format { Pdf, Xlsx, Csv };
+    // Work done and work in all (0 while unknown); false cancels.
+    using Progress = std::function<bool(qint64 done, qint64 total)>;
+
+    // The file dialog's filters, PDF first, and the format of a filter.
+    static QStringList nameFilters();
+    static Format formatOfFilter(const QString &filter);
+    // By the file's extension; PDF for anything else.
+    static Format formatOf(const QString &fileName);
+    static QString extension(Format format);
+    // The name offered: the document's base name (or the report's title)
+    // with the format's extension, in the user's documents folder.
+    static QString defaultFileName(const PreviewDocument &document, const QString &title, Format format = Format::Pdf);
+
+    static exports::ExportResult save(engine::ReportRun &run, const engine::RowSource &rows,
+                                      const PreviewDocument &document, const QString &fileName,
+                                      const Progress &progress = {});
+};
+
+} // namespace r209
