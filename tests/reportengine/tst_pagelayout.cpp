@@ -51,6 +51,8 @@ struct TestReport
 
     explicit TestReport(bool withGroup = true)
     {
+        // Brazilian separators in the sums, as the reports of this project set.
+        report.setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
         report.pageSetup().paperSize = QSizeF(100, 100);
         report.pageSetup().margins = QMarginsF(5, 5, 5, 5);
         report.pageHeader().setHeight(10);

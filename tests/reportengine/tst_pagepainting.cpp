@@ -31,6 +31,7 @@ struct PaintedReport
 
     explicit PaintedReport(int rowCount)
     {
+        report.setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
         report.pageHeader().setHeight(20);
         report.pageHeader().add<LabelElement>(QStringLiteral("title"), QRectF(0, 2, 150, 7),
                                               QStringLiteral("Rastreabilidade Expedição"), TextStyle().withPointSize(16).withBold());
