@@ -27,8 +27,8 @@ using namespace r209;
 
 namespace {
 
-// The sample report lays out about 45 rows a page.
-constexpr int rowsPerPage = 45;
+// The sample report lays out 40 rows a page (order headers and totals included).
+constexpr int rowsPerPage = 40;
 
 double seconds(const QElapsedTimer &timer)
 {
