@@ -304,18 +304,18 @@ void TCF_Preview7::connectHandlers()
     bind(Irparapgina1, &QAction::triggered, &TCF_Preview7::Irparapgina1Click);
     bind(Zoom1, &QAction::triggered, &TCF_Preview7::Zoom1Click);
     bind(Sair1, &QAction::triggered, &TCF_Preview7::Sair1Click);
-    bind(B_Salvar, &QToolButton::clicked, &TCF_Preview7::B_SalvarClick);
-    bind(B_Localizar, &QToolButton::clicked, &TCF_Preview7::B_LocalizarClick);
-    bind(Salvar1, &QAction::triggered, &TCF_Preview7::Salvar1Click);
-    bind(Localizar1, &QAction::triggered, &TCF_Preview7::Localizar1Click);
-    bind(LocalizarProxima1, &QAction::triggered, &TCF_Preview7::LocalizarProxima1Click);
-    bind(LocalizarAnterior1, &QAction::triggered, &TCF_Preview7::LocalizarAnterior1Click);
-    bind(FindBar1, &FindBar::searchChanged, &TCF_Preview7::FindBar1Changed);
-    bind(FindBar1, &FindBar::nextRequested, &TCF_Preview7::LocalizarProxima1Click);
-    bind(FindBar1, &FindBar::previousRequested, &TCF_Preview7::LocalizarAnterior1Click);
-    bind(FindBar1, &FindBar::closeRequested, &TCF_Preview7::FindBar1Close);
-    connect(ppViewer1, &ReportViewer::matchesChanged, this, [this] {
-        guarded(this, [&] { FindBar1->showPosition(ppViewer1->currentMatch() + 1, ppViewer1->matchCount()); });
+    connectGuarded(B_Salvar, &QToolButton::clicked, this, &TCF_Preview7::B_SalvarClick);
+    connectGuarded(B_Localizar, &QToolButton::clicked, this, &TCF_Preview7::B_LocalizarClick);
+    connectGuarded(Salvar1, &QAction::triggered, this, &TCF_Preview7::Salvar1Click);
+    connectGuarded(Localizar1, &QAction::triggered, this, &TCF_Preview7::Localizar1Click);
+    connectGuarded(LocalizarProxima1, &QAction::triggered, this, &TCF_Preview7::LocalizarProxima1Click);
+    connectGuarded(LocalizarAnterior1, &QAction::triggered, this, &TCF_Preview7::LocalizarAnterior1Click);
+    connectGuarded(FindBar1, &FindBar::searchChanged, this, &TCF_Preview7::FindBar1Changed);
+    connectGuarded(FindBar1, &FindBar::nextRequested, this, &TCF_Preview7::LocalizarProxima1Click);
+    connectGuarded(FindBar1, &FindBar::previousRequested, this, &TCF_Preview7::LocalizarAnterior1Click);
+    connectGuarded(FindBar1, &FindBar::closeRequested, this, &TCF_Preview7::FindBar1Close);
+    connectGuarded(ppViewer1, &ReportViewer::matchesChanged, this, [this] {
+        FindBar1->showPosition(ppViewer1->currentMatch() + 1, ppViewer1->matchCount());
     });
 }
 
