@@ -16,6 +16,7 @@
 // --dump writes the last run's rows (type and value of each column) to FILE.
 
 #include "reports/r209/R209Query.h"
+#include "reports/r209/R209Statements.h"
 #include "session/ConnectionParams.h"
 #include "session/Error.h"
 #include "session/LibrarySettings.h"
@@ -70,7 +71,7 @@ QString statementText(const QStringList &arguments)
 {
     const QString path = option(arguments, QStringLiteral("--statement"));
     if (path.isEmpty())
-        return r209::SqlCatalog::text(r209::SqlDialect::Sqlite, QStringLiteral("r209_relatorio"));
+        return r209::SqlCatalog::text(r209::R209Statements::Folder, r209::SqlDialect::Sqlite, QStringLiteral("r209_relatorio"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw r209::Error(QStringLiteral("Não foi possível ler %1.").arg(path));

@@ -1,4 +1,5 @@
 #include "reports/r209/R209Query.h"
+#include "reports/r209/R209Statements.h"
 
 #include "session/DatabaseConnection.h"
 #include "session/DateTimeValue.h"
@@ -56,7 +57,7 @@ QVariant dayText(const QDate &day)
 
 MemoryDataSet R209Query::open(DatabaseConnection &connection, const R209Parameters &parameters)
 {
-    const QString text = SqlCatalog::text(connection.dialect(), QStringLiteral("r209_relatorio"));
+    const QString text = SqlCatalog::text(R209Statements::Folder, connection.dialect(), QStringLiteral("r209_relatorio"));
     const QList<SqliteDataSetReader::Binding> bindings{
         {QStringLiteral(":CODIGO_EMPRESA"), parameters.codigoEmpresa},
         {QStringLiteral(":DATA_INICIAL"), dayText(parameters.dataInicial)},
