@@ -41,6 +41,8 @@ public:
     static QVariant convert(const QVariant &value, QMetaType type);
 
 private:
+    friend class SqliteDataSetReader;
+
     QList<Field> m_fields;
     QList<QVariant> m_values;
     bool m_active = false;

@@ -94,6 +94,8 @@ int runPdf(const QStringList &arguments)
     const r209::MemoryDataSetRows rows(dataSet);
     r209::R209Report report(form, r209::R209SessionServices::fromConnection(connection));
     r209::engine::ReportRun run(report.ppRelatorio(), rows);
+    // Pages written to the file need not stay in memory (PNGs lay them out again).
+    run.setRetainedPages(16);
 
     QString error;
     if (!r209::engine::ReportFileWriter::writePdf(run, outFile, &error))

@@ -32,7 +32,7 @@ PageView::PageView(QWidget *parent)
 
 void PageView::setPage(const engine::LaidOutPage *page)
 {
-    m_page = page;
+    m_page = page ? std::make_shared<const engine::LaidOutPage>(*page) : nullptr;
     m_highlights.clear();
     m_currentHighlight = -1;
     updateScrollBars();

@@ -4,6 +4,8 @@
 
 #include <QAbstractScrollArea>
 
+#include <memory>
+
 namespace r209::engine {
 struct LaidOutPage;
 }
@@ -23,7 +25,7 @@ public:
 
     // The page to show (null: none); scrolls to its top.
     void setPage(const engine::LaidOutPage *page);
-    const engine::LaidOutPage *page() const { return m_page; }
+    const engine::LaidOutPage *page() const { return m_page.get(); }
 
     void setFit(Fit fit, int percentage);
     // Device pixels per millimetre of paper at the current fit.
@@ -55,7 +57,9 @@ protected:
 private:
     void updateScrollBars();
 
-    const engine::LaidOutPage *m_page = nullptr;
+    // A copy of the page shown (its lists are shared, not copied): a run that
+    // keeps only recent pages may let go of the one handed to setPage().
+    std::shared_ptr<const engine::LaidOutPage> m_page;
     Fit m_fit = Fit::PageWidth;
     int m_percentage = 100;
     PageImageCache m_cache;

@@ -27,6 +27,8 @@ namespace {
 // Layout work per turn of the event loop: short enough to keep the window
 // responsive while a long report is laid out behind the first page.
 constexpr int layoutSliceMs = 15;
+// Laid-out pages a preview keeps in memory besides the one shown.
+constexpr int retainedPages = 32;
 
 PageView::Fit toFit(ReportViewer::ZoomSetting setting)
 {
@@ -110,6 +112,9 @@ void ReportViewer::PrintToDevices()
     m_scannedPages = 0;
     m_currentMatch = -1;
     m_run = std::make_unique<engine::ReportRun>(*m_report, *m_rows);
+    // Pages come back from a checkpoint when shown again, so a long report
+    // does not hold every page; the page view keeps its own copy.
+    m_run->setRetainedPages(retainedPages);
 
     setStatus(tr("Gerando página %1 ...").arg(1));
     m_run->layoutNextPage();
@@ -173,7 +178,7 @@ void ReportViewer::showPage(int pageNo)
     if (count == 0)
         return;
     pageNo = std::clamp(pageNo, 1, count);
-    if (pageNo != m_pageNo || m_pageView->page() != &m_run->page(pageNo - 1)) {
+    if (pageNo != m_pageNo || !m_pageView->page()) {
         m_pageNo = pageNo;
         m_pageView->setPage(&m_run->page(pageNo - 1));
         updateHighlights();

@@ -4,6 +4,7 @@
 //   ninja -C build-query bench_query
 //   build-query/bin/bench_query /tmp/r209-bench [--company N] [--from DD/MM/YYYY --to DD/MM/YYYY]
 //                               [--runs N] [--explain] [--statement FILE.sql] [--pragma TEXT]...
+//                               [--dump FILE]
 //
 // The logon comes from the settings file (demo/user, demo/password), as
 // `r209 db demo` left it. The default range is the last whole month. Each
@@ -11,13 +12,16 @@
 // row into memory; the figures are wall time per run and the process's peak
 // resident memory. --explain prints SQLite's query plan of the statement.
 // For trying rewrites and settings: --statement runs another statement text
-// with the same parameters, --pragma runs "PRAGMA TEXT" after connecting.
+// with the same parameters, --pragma runs "PRAGMA TEXT" after connecting;
+// --dump writes the last run's rows (type and value of each column) to FILE.
 
 #include "reports/r209/R209Query.h"
+#include "reports/r209/R209Statements.h"
 #include "session/ConnectionParams.h"
 #include "session/Error.h"
 #include "session/LibrarySettings.h"
 #include "session/SqlDialect.h"
+#include "session/SqliteDataSetReader.h"
 #include "session/TGlobal_Library.h"
 
 #include <QElapsedTimer>
@@ -67,7 +71,7 @@ QString statementText(const QStringList &arguments)
 {
     const QString path = option(arguments, QStringLiteral("--statement"));
     if (path.isEmpty())
-        return r209::SqlCatalog::text(r209::SqlDialect::Sqlite, QStringLiteral("r209_relatorio"));
+        return r209::SqlCatalog::text(r209::R209Statements::Folder, r209::SqlDialect::Sqlite, QStringLiteral("r209_relatorio"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw r209::Error(QStringLiteral("Não foi possível ler %1.").arg(path));
@@ -89,17 +93,6 @@ void applyPragmas(r209::DatabaseConnection &connection, const QStringList &argum
 r209::MemoryDataSet openStatement(r209::DatabaseConnection &connection, const QString &text,
                                   const r209::R209Parameters &parameters)
 {
-    QSqlQuery query(connection.database());
-    query.setForwardOnly(true);
-    if (!query.prepare(text))
-        throw r209::Error(query.lastError().text());
-    query.bindValue(QStringLiteral(":CODIGO_EMPRESA"), parameters.codigoEmpresa);
-    query.bindValue(QStringLiteral(":DATA_INICIAL"), parameters.dataInicial.toString(QStringLiteral("yyyy-MM-dd 00:00:00")));
-    query.bindValue(QStringLiteral(":DATA_FINAL"), parameters.dataFinal.toString(QStringLiteral("yyyy-MM-dd 00:00:00")));
-    query.bindValue(QStringLiteral(":SEQUENCIAL_PEDIDO"), parameters.sequencialPedido);
-    query.bindValue(QStringLiteral(":SEQUENCIAL_ROMANEIO"), parameters.sequencialRomaneio);
-    if (!query.exec())
-        throw r209::Error(query.lastError().text());
     QList<QMetaType> types;
     for (const char *kind : {"d", "d", "d", "t", "t", "t", "s", "s", "s", "s", "s", "d", "s", "t", "t", "t", "s", "d",
                              "d", "d", ""}) {
@@ -108,7 +101,31 @@ r209::MemoryDataSet openStatement(r209::DatabaseConnection &connection, const QS
                      : kind[0] == 's' ? QMetaType(QMetaType::QString)
                                       : QMetaType());
     }
-    return r209::MemoryDataSet::read(query, types);
+    return r209::SqliteDataSetReader::read(
+        connection.database(), text,
+        {{QStringLiteral(":CODIGO_EMPRESA"), parameters.codigoEmpresa},
+         {QStringLiteral(":DATA_INICIAL"), parameters.dataInicial.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))},
+         {QStringLiteral(":DATA_FINAL"), parameters.dataFinal.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))},
+         {QStringLiteral(":SEQUENCIAL_PEDIDO"), parameters.sequencialPedido},
+         {QStringLiteral(":SEQUENCIAL_ROMANEIO"), parameters.sequencialRomaneio}},
+        types);
+}
+
+// Every value with its type, one row per line, to compare two statements' rows.
+void dump(const r209::MemoryDataSet &rows, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw r209::Error(QStringLiteral("Não foi possível gravar %1.").arg(path));
+    for (qsizetype row = 0; row < rows.rowCount(); ++row) {
+        QStringList values;
+        for (int column = 0; column < rows.fields().size(); ++column) {
+            const QVariant &value = rows.value(row, column);
+            values.append(QString::fromLatin1(value.typeName()) + (value.isNull() ? QStringLiteral(":null")
+                                                                                  : QLatin1Char(':') + value.toString()));
+        }
+        file.write(values.join(QLatin1Char('|')).toUtf8() + '\n');
+    }
 }
 
 void explain(const QString &folder, double company, const QStringList &arguments)
@@ -171,6 +188,8 @@ int main(int argc, char **argv)
             r209::TGlobal_Library library;
             connect(library, folder, parameters.codigoEmpresa);
             applyPragmas(library.DBXConnection(), arguments);
+            const qint64 connected = timer.elapsed();
+            const qint64 cpuConnected = cpuMilliseconds();
             const r209::MemoryDataSet rows = otherStatement
                 ? openStatement(library.DBXConnection(), text, parameters)
                 : r209::R209Query::open(library.DBXConnection(), parameters);
@@ -179,10 +198,15 @@ int main(int argc, char **argv)
             double quantity = 0;
             for (qsizetype row = 0; row < rows.rowCount(); ++row)
                 quantity += rows.value(row, 17).toDouble();
-            std::printf("run %d: %lld rows (%g volumes) in %lld ms (%lld ms processor); peak memory %ld MB "
-                        "(%ld MB before the first run)\n",
+            const QString dumpFile = option(arguments, QStringLiteral("--dump"));
+            if (!dumpFile.isEmpty() && run == runs)
+                dump(rows, dumpFile);
+            std::printf("run %d: %lld rows (%g volumes) in %lld ms (%lld ms processor), of which the query "
+                        "%lld ms (%lld ms processor); peak memory %ld MB (%ld MB before the first run)\n",
                         run, static_cast<long long>(rows.rowCount()), quantity, static_cast<long long>(elapsed),
-                        static_cast<long long>(cpu), peakKilobytes() / 1024, before / 1024);
+                        static_cast<long long>(cpu), static_cast<long long>(elapsed - connected),
+                        static_cast<long long>(cpu - (cpuConnected - cpuBefore)), peakKilobytes() / 1024,
+                        before / 1024);
         }
     } catch (const r209::Error &error) {
         std::fprintf(stderr, "bench_query: %s\n", error.message().toUtf8().constData());

@@ -27,12 +27,109 @@ bool PageComposer::composeNextPage()
     if (m_phase == Phase::NotStarted)
         start();
     while (m_pages.size() == before && m_phase != Phase::Done) {
-        if (m_nextRow < m_rows.rowCount())
-            placeRow(m_nextRow++);
-        else
-            finishReport();
+        saveCheckpoint(m_stepStart);
+        m_inStep = true;
+        step();
+        m_inStep = false;
     }
     return m_pages.size() > before;
+}
+
+void PageComposer::step()
+{
+    if (m_nextRow < m_rows.rowCount())
+        placeRow(m_nextRow++);
+    else
+        finishReport();
+}
+
+void PageComposer::saveCheckpoint(Checkpoint &checkpoint) const
+{
+    checkpoint.nextRow = m_nextRow;
+    checkpoint.groupOpen.resize(m_groups.size());
+    for (std::size_t i = 0; i < m_groups.size(); ++i)
+        checkpoint.groupOpen[i] = m_groups[i].open;
+    m_sums->saveTotals(checkpoint.sums);
+    checkpoint.closedPages = m_closedPages;
+    checkpoint.y = m_y;
+    checkpoint.bodyTop = m_bodyTop;
+    checkpoint.bodyBottom = m_bodyBottom;
+    checkpoint.pageHasBody = m_pageHasBody;
+}
+
+void PageComposer::restoreCheckpoint(const Checkpoint &checkpoint)
+{
+    m_nextRow = checkpoint.nextRow;
+    for (std::size_t i = 0; i < m_groups.size() && i < checkpoint.groupOpen.size(); ++i)
+        m_groups[i].open = checkpoint.groupOpen[i];
+    m_sums->restoreTotals(checkpoint.sums);
+    m_closedPages = checkpoint.closedPages;
+    m_y = checkpoint.y;
+    m_bodyTop = checkpoint.bodyTop;
+    m_bodyBottom = checkpoint.bodyBottom;
+    m_pageHasBody = checkpoint.pageHasBody;
+    // Only where the page being filled ends matters; its bands are not kept.
+    m_page = std::make_unique<LaidOutPage>();
+    m_page->number = m_closedPages + 1;
+    m_page->paperSize = paperSize();
+    m_page->resources = m_resources.shared();
+    m_prepared.clear();
+    m_firstPrepared = m_nextRow;
+}
+
+void PageComposer::releasePage(std::size_t index)
+{
+    if (index > 0 && index < m_pages.size() && index < m_checkpoints.size())
+        m_pages[index].reset();
+}
+
+std::unique_ptr<LaidOutPage> PageComposer::relayoutPage(std::size_t index)
+{
+    if (index >= m_pages.size())
+        return nullptr;
+    if (m_pages[index] || index == 0 || index >= m_checkpoints.size())
+        return m_pages[index] ? std::make_unique<LaidOutPage>(*m_pages[index]) : nullptr;
+
+    // Set the running layout aside, lay out from the checkpoint until the
+    // page is closed, then put the running layout back.
+    const Phase phase = m_phase;
+    Checkpoint running;
+    saveCheckpoint(running);
+    std::unique_ptr<LaidOutPage> page = std::move(m_page);
+    std::deque<BandContent> prepared = std::move(m_prepared);
+    const qsizetype firstPrepared = m_firstPrepared;
+
+    std::vector<std::unique_ptr<LaidOutPage>> closed;
+    m_replayed = &closed;
+    std::unique_ptr<LaidOutPage> result;
+    try {
+        restoreCheckpoint(m_checkpoints[index]);
+        m_phase = Phase::Rows;
+        const int wanted = int(index) + 1;
+        while (!result && m_phase != Phase::Done) {
+            step();
+            for (auto &candidate : closed) {
+                if (candidate && candidate->number == wanted)
+                    result = std::move(candidate);
+            }
+            closed.clear();
+        }
+    } catch (...) {
+        m_replayed = nullptr;
+        restoreCheckpoint(running);
+        m_page = std::move(page);
+        m_prepared = std::move(prepared);
+        m_firstPrepared = firstPrepared;
+        m_phase = phase;
+        throw;
+    }
+    m_replayed = nullptr;
+    restoreCheckpoint(running);
+    m_page = std::move(page);
+    m_prepared = std::move(prepared);
+    m_firstPrepared = firstPrepared;
+    m_phase = phase;
+    return result;
 }
 
 void PageComposer::start()
@@ -55,6 +152,7 @@ void PageComposer::start()
         page->paperSize = paperSize();
         page->resources = m_resources.shared();
         m_pages.push_back(std::move(page));
+        m_closedPages = 1;
         m_phase = Phase::Done;
         return;
     }
@@ -208,8 +306,13 @@ double PageComposer::freshPageRoom(int level) const
 void PageComposer::openPage(qsizetype row)
 {
     const PageSetup &setup = m_report.pageSetup();
+    // A page opened during a step can be laid out again from the step's start.
+    if (m_inStep && !m_replayed)
+        m_checkpoints.push_back(m_stepStart);
+    else if (!m_replayed)
+        m_checkpoints.emplace_back();
     m_page = std::make_unique<LaidOutPage>();
-    m_page->number = int(m_pages.size()) + 1;
+    m_page->number = m_closedPages + 1;
     m_page->paperSize = setup.paperSize;
     m_page->resources = m_resources.shared();
 
@@ -230,7 +333,11 @@ void PageComposer::closePage()
     const BandContent footer = m_renderer->render(m_report.pageFooter(), BandContext{row, m_page->number, m_sums.get()});
     m_y = m_report.pageSetup().paperSize.height() - m_report.pageSetup().margins.bottom() - footer.height;
     place(footer);
-    m_pages.push_back(std::move(m_page));
+    ++m_closedPages;
+    if (m_replayed)
+        m_replayed->push_back(std::move(m_page));
+    else
+        m_pages.push_back(std::move(m_page));
 }
 
 void PageComposer::makeRoom(double height, qsizetype row)

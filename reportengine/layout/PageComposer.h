@@ -19,6 +19,11 @@ class RowSource;
 
 // The layout state machine behind ReportRun: places the bands of one row
 // per step and hands out pages as they are completed.
+//
+// Each page keeps a small checkpoint: the layout state at the start of the
+// step that opened it. A page that was let go (releasePage) is laid out
+// again from its checkpoint on request, so a long report need not hold
+// every page in memory.
 class PageComposer
 {
 public:
@@ -27,13 +32,39 @@ public:
     // Places bands until at least one more page is complete; false when done.
     bool composeNextPage();
     bool isFinished() const { return m_phase == Phase::Done; }
+    // Every page laid out so far; a released page is a null entry.
     const std::vector<std::unique_ptr<LaidOutPage>> &pages() const { return m_pages; }
     QSizeF paperSize() const;
     const Report &report() const { return m_report; }
     const QDateTime &printDateTime() const { return m_printDateTime; }
 
+    // Frees a laid-out page (never the first). relayoutPage() makes it again.
+    void releasePage(std::size_t index);
+    // The page at `index` (already laid out once) laid out again, the same
+    // as the first time. Leaves the layout of further pages undisturbed.
+    std::unique_ptr<LaidOutPage> relayoutPage(std::size_t index);
+
 private:
     enum class Phase { NotStarted, Rows, Done };
+
+    // What the layout depends on at the start of a step (placing one row,
+    // or the end of the report); the content of the page being filled is
+    // not needed to continue, only where it ends.
+    struct Checkpoint
+    {
+        qsizetype nextRow = 0;
+        std::vector<bool> groupOpen;
+        std::vector<double> sums;
+        int closedPages = 0;
+        double y = 0;
+        double bodyTop = 0;
+        double bodyBottom = 0;
+        bool pageHasBody = false;
+    };
+
+    void step();
+    void saveCheckpoint(Checkpoint &checkpoint) const;
+    void restoreCheckpoint(const Checkpoint &checkpoint);
 
     struct GroupState
     {
@@ -85,6 +116,13 @@ private:
     qsizetype m_firstPrepared = 0;
 
     std::vector<std::unique_ptr<LaidOutPage>> m_pages;
+    // m_checkpoints[i]: the state at the start of the step that opened page i.
+    std::vector<Checkpoint> m_checkpoints;
+    Checkpoint m_stepStart;
+    // While a released page is laid out again, closed pages go here.
+    std::vector<std::unique_ptr<LaidOutPage>> *m_replayed = nullptr;
+    int m_closedPages = 0;
+    bool m_inStep = false;
     std::unique_ptr<LaidOutPage> m_page;
     double m_y = 0;
     double m_bodyBottom = 0;

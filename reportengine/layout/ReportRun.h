@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QSizeF>
+#include <deque>
 #include <memory>
 
 namespace r209::engine {
@@ -44,8 +45,17 @@ public:
 
     // Pages laid out so far (the total once finished).
     int pageCount() const;
-    // 0-based; index < pageCount(). The reference stays valid for the run's life.
+    // 0-based; index < pageCount(). The reference stays valid for the run's
+    // life, unless a limit of retained pages is set (below).
     const LaidOutPage &page(int index) const;
+
+    // Keeps at most about `count` laid-out pages in memory: the first page
+    // and the ones laid out or asked for last. An older page is let go and,
+    // when asked for again, laid out again from a small checkpoint (the same
+    // page, at the cost of laying out one page). A reference from page() then
+    // stays valid only until `count` further pages are laid out or asked for.
+    // 0, the default, keeps every page for the run's life.
+    void setRetainedPages(int count);
 
     // Paper size in millimetres (the same for every page).
     QSizeF pageSizeMm() const;
@@ -55,7 +65,13 @@ public:
     QDateTime printDateTime() const;
 
 private:
+    void releaseOldPages();
+
     std::unique_ptr<PageComposer> m_composer;
+    int m_retained = 0;
+    int m_releasedBefore = 1;
+    // Released pages asked for again, most recent first.
+    mutable std::deque<std::pair<int, std::unique_ptr<LaidOutPage>>> m_relaidOut;
 };
 
 } // namespace r209::engine

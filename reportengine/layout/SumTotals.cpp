@@ -43,4 +43,17 @@ double SumTotals::value(const SumElement *element) const
     return found == m_index.constEnd() ? 0.0 : m_sums[*found].total;
 }
 
+void SumTotals::saveTotals(std::vector<double> &totals) const
+{
+    totals.resize(m_sums.size());
+    for (std::size_t i = 0; i < m_sums.size(); ++i)
+        totals[i] = m_sums[i].total;
+}
+
+void SumTotals::restoreTotals(const std::vector<double> &totals)
+{
+    for (std::size_t i = 0; i < m_sums.size() && i < totals.size(); ++i)
+        m_sums[i].total = totals[i];
+}
+
 } // namespace r209::engine

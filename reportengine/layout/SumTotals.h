@@ -22,6 +22,10 @@ public:
     void reset(const Group *group);
     double value(const SumElement *element) const;
 
+    // The running values, to return to them later (a page laid out again).
+    void saveTotals(std::vector<double> &totals) const;
+    void restoreTotals(const std::vector<double> &totals);
+
 private:
     struct Sum
     {

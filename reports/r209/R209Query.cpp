@@ -1,8 +1,10 @@
 #include "reports/r209/R209Query.h"
+#include "reports/r209/R209Statements.h"
 
 #include "session/DatabaseConnection.h"
 #include "session/DateTimeValue.h"
 #include "session/Error.h"
+#include "session/SqliteDataSetReader.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -55,15 +57,27 @@ QVariant dayText(const QDate &day)
 
 MemoryDataSet R209Query::open(DatabaseConnection &connection, const R209Parameters &parameters)
 {
-    QSqlQuery query(connection.database());
+    const QString text = SqlCatalog::text(R209Statements::Folder, connection.dialect(), QStringLiteral("r209_relatorio"));
+    const QList<SqliteDataSetReader::Binding> bindings{
+        {QStringLiteral(":CODIGO_EMPRESA"), parameters.codigoEmpresa},
+        {QStringLiteral(":DATA_INICIAL"), dayText(parameters.dataInicial)},
+        {QStringLiteral(":DATA_FINAL"), dayText(parameters.dataFinal)},
+        {QStringLiteral(":SEQUENCIAL_PEDIDO"), parameters.sequencialPedido},
+        {QStringLiteral(":SEQUENCIAL_ROMANEIO"), parameters.sequencialRomaneio},
+    };
+    const QSqlDatabase database = connection.database();
+    // The embedded database is read through SQLite's statement directly:
+    // the report reads tens of thousands of rows, and the driver's row cache
+    // and per-value conversions cost more than the statement itself.
+    if (SqliteDataSetReader::canRead(database))
+        return SqliteDataSetReader::read(database, text, bindings, declaredTypes());
+
+    QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (!query.prepare(SqlCatalog::text(connection.dialect(), QStringLiteral("r209_relatorio"))))
+    if (!query.prepare(text))
         throw Error(messageOf(query.lastError()));
-    query.bindValue(QStringLiteral(":CODIGO_EMPRESA"), parameters.codigoEmpresa);
-    query.bindValue(QStringLiteral(":DATA_INICIAL"), dayText(parameters.dataInicial));
-    query.bindValue(QStringLiteral(":DATA_FINAL"), dayText(parameters.dataFinal));
-    query.bindValue(QStringLiteral(":SEQUENCIAL_PEDIDO"), parameters.sequencialPedido);
-    query.bindValue(QStringLiteral(":SEQUENCIAL_ROMANEIO"), parameters.sequencialRomaneio);
+    for (const SqliteDataSetReader::Binding &binding : bindings)
+        query.bindValue(binding.name, binding.value);
     if (!query.exec())
         throw Error(messageOf(query.lastError()));
     return MemoryDataSet::read(query, declaredTypes());

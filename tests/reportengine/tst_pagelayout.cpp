@@ -89,6 +89,18 @@ int pageOf(const ReportRun &run, const QString &text)
     return -1;
 }
 
+// Everything a page shows, with its place, as comparable text.
+QStringList pageContent(const LaidOutPage &page)
+{
+    QStringList content{QStringLiteral("page %1").arg(page.number)};
+    for (const PageText &text : page.texts)
+        content.append(QStringLiteral("text %1 at %2,%3 style %4").arg(text.text).arg(text.x).arg(text.baseline).arg(text.style));
+    for (const PageShape &shape : page.shapes)
+        content.append(QStringLiteral("shape %1 at %2,%3 %4x%5")
+                           .arg(int(shape.kind)).arg(shape.x).arg(shape.y).arg(shape.width).arg(shape.height));
+    return content;
+}
+
 } // namespace
 
 class PageLayoutTest : public QObject
@@ -118,6 +130,8 @@ private slots:
     void detailHandlerRunsOncePerRowInOrder();
     void detailHandlerVisibilityDecidesWhatPrints();
     void beforePrintRunsOncePerRun();
+    void releasedPagesComeBackTheSame_data();
+    void releasedPagesComeBackTheSame();
 };
 
 void PageLayoutTest::pageBreaks_data()
@@ -489,6 +503,50 @@ void PageLayoutTest::beforePrintRunsOncePerRun()
         for (int i = 0; i < run.pageCount(); ++i)
             QVERIFY(PageTexts::find(run.page(i), QStringLiteral("run %1").arg(expected)));
     }
+}
+
+void PageLayoutTest::releasedPagesComeBackTheSame_data()
+{
+    QTest::addColumn<QList<int>>("groupSizes");
+    QTest::addColumn<bool>("newPage");
+    QTest::addColumn<bool>("keepTogether");
+    QTest::newRow("groups that move to the next page") << QList<int>{3, 9, 2, 13, 1, 7, 11, 4, 6} << false << true;
+    QTest::newRow("groups taller than a page") << QList<int>{20, 31, 2, 17, 45} << false << true;
+    QTest::newRow("a new page per group") << QList<int>{3, 20, 1, 16, 5} << true << false;
+    QTest::newRow("groups cut anywhere") << QList<int>{8, 8, 8, 8, 8, 8, 8, 8} << false << false;
+}
+
+// With a limit of retained pages, pages laid out earlier are let go and made
+// again when asked for: each must equal the page of a run that kept them.
+void PageLayoutTest::releasedPagesComeBackTheSame()
+{
+    QFETCH(QList<int>, groupSizes);
+    QFETCH(bool, newPage);
+    QFETCH(bool, keepTogether);
+    TestReport fixture;
+    fixture.group->setNewPage(newPage);
+    fixture.group->setKeepTogether(keepTogether);
+    fixture.group->setReprintHeader(true);
+    const TableRows rows = groupedRows(groupSizes);
+
+    ReportRun kept(fixture.report, rows);
+    kept.layoutAll();
+    QVERIFY(kept.pageCount() > 5);
+    QList<QStringList> expected;
+    for (int i = 0; i < kept.pageCount(); ++i)
+        expected.append(pageContent(kept.page(i)));
+
+    ReportRun limited(fixture.report, rows);
+    limited.setRetainedPages(2);
+    // Written out as they come, as a file writer does ...
+    for (int i = 0; limited.layoutNextPage(); ++i)
+        QCOMPARE(pageContent(limited.page(i)), expected[i]);
+    QCOMPARE(limited.pageCount(), kept.pageCount());
+    // ... then paged through backwards and at random, as a viewer does.
+    for (int i = limited.pageCount() - 1; i >= 0; --i)
+        QCOMPARE(pageContent(limited.page(i)), expected[i]);
+    for (int i : {3, 0, limited.pageCount() - 1, 1, 3, 2})
+        QCOMPARE(pageContent(limited.page(i)), expected[i]);
 }
 
 int main(int argc, char **argv)

@@ -1,4 +1,4 @@
-#include "session/EmbeddedSchema.h"
+#include "erpdb/EmbeddedSchema.h"
 
 #include <QDir>
 #include <QHash>
@@ -54,7 +54,9 @@ QStringList EmbeddedSchema::ddl(const QString &schema)
         {QStringLiteral("zovek_mat"), {
             QStringLiteral("CREATE TABLE nota_saida(sequencial_nota_saida INTEGER PRIMARY KEY, sequencial_pedido INTEGER, "
                            "sequencial_romaneio INTEGER, nota_saida INTEGER, data_emissao TEXT, data_saida TEXT)"),
-            QStringLiteral("CREATE INDEX nota_saida_pedido ON nota_saida(sequencial_pedido)"),
+            // With the number: the report takes an order's invoice in number
+            // order straight from the index, without sorting per order.
+            QStringLiteral("CREATE INDEX nota_saida_pedido ON nota_saida(sequencial_pedido, nota_saida)"),
             QStringLiteral("CREATE INDEX nota_saida_romaneio ON nota_saida(sequencial_romaneio)"),
         }},
         {QStringLiteral("zovek_fin"), {

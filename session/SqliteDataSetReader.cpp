@@ -1,0 +1,206 @@
+#include "session/SqliteDataSetReader.h"
+
+#include "session/DateTimeValue.h"
+#include "session/Error.h"
+#include "session/TypeMap.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace r209 {
+
+namespace {
+
+sqlite3 *handleOf(const QSqlDatabase &database)
+{
+    if (!database.isOpen() || !database.driver())
+        return nullptr;
+    const QVariant handle = database.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+struct StatementDeleter
+{
+    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+[[noreturn]] void fail(sqlite3 *db)
+{
+    throw Error(QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+void bind(sqlite3 *db, sqlite3_stmt *statement, const SqliteDataSetReader::Binding &binding)
+{
+    const int index = sqlite3_bind_parameter_index(statement, binding.name.toUtf8().constData());
+    if (index == 0)
+        return; // not used by this statement, as QSqlQuery ignores it too
+    const QVariant &value = binding.value;
+    int rc = SQLITE_OK;
+    if (value.isNull()) {
+        rc = sqlite3_bind_null(statement, index);
+    } else {
+        switch (value.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(statement, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(statement, index, value.toDouble());
+            break;
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        fail(db);
+}
+
+// The type of a column as MemoryDataSet::read gives it: the declared type
+// when one is named, otherwise the type map rules on SQLite's declared type.
+QMetaType fieldType(sqlite3_stmt *statement, int column, const QList<QMetaType> &declaredTypes)
+{
+    if (column < declaredTypes.size() && declaredTypes[column].isValid())
+        return declaredTypes[column];
+    const char *declaredText = sqlite3_column_decltype(statement, column);
+    const QString declared = declaredText ? QString::fromUtf8(declaredText) : QString();
+    const TypeMap::SourceColumn source = TypeMap::fromDeclaredType(declared);
+    return TypeMap::metaTypeOf(TypeMap::map(source.source, source.precision, source.scale),
+                               TypeMap::sqliteTypeOf(declared));
+}
+
+// A column's value as Qt's SQLite driver hands it over.
+QVariant driverValue(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_BLOB: {
+        const auto *data = static_cast<const char *>(sqlite3_column_blob(statement, column));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(statement, column)));
+    }
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    default: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
+    }
+    }
+}
+
+// Reads one column of every row. Texts repeat down a column (the order's
+// customer on each of its rows, a lot's dates): a text equal to the one
+// above reuses that row's value, which also shares the string's memory.
+class ColumnReader
+{
+public:
+    explicit ColumnReader(QMetaType type)
+        : m_type(type)
+        , m_textual(type.id() == QMetaType::QString || type.id() == QMetaType::QDateTime)
+    {
+    }
+
+    QVariant read(sqlite3_stmt *statement, int column)
+    {
+        const int storage = sqlite3_column_type(statement, column);
+        if (storage == SQLITE_NULL)
+            return m_type.isValid() ? QVariant(m_type) : QVariant(QMetaType::fromType<QString>());
+        if (m_type.id() == QMetaType::Double && (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT))
+            return QVariant(sqlite3_column_double(statement, column));
+        if (!m_textual || storage != SQLITE_TEXT)
+            return MemoryDataSet::convert(driverValue(statement, column), m_type);
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        const int bytes = sqlite3_column_bytes(statement, column);
+        const QByteArrayView raw(text, bytes);
+        if (m_hasLast && raw == QByteArrayView(m_lastRaw))
+            return m_lastValue;
+        m_lastRaw = raw.toByteArray();
+        m_lastValue = convertText(QString::fromUtf8(raw));
+        m_hasLast = true;
+        return m_lastValue;
+    }
+
+private:
+    QVariant convertText(const QString &text)
+    {
+        if (m_type.id() == QMetaType::QString)
+            return QVariant(text);
+        // Each conversion to local time consults the time zone files: a
+        // text met before in this column is converted once.
+        auto known = m_stamps.constFind(text);
+        if (known == m_stamps.constEnd()) {
+            if (m_stamps.size() > 4096)
+                m_stamps.clear();
+            known = m_stamps.insert(text, MemoryDataSet::convert(QVariant(text), m_type));
+        }
+        return *known;
+    }
+
+    QMetaType m_type;
+    bool m_textual;
+    bool m_hasLast = false;
+    QByteArray m_lastRaw;
+    QVariant m_lastValue;
+    QHash<QString, QVariant> m_stamps;
+};
+
+} // namespace
+
+bool SqliteDataSetReader::canRead(const QSqlDatabase &database)
+{
+    return handleOf(database) != nullptr;
+}
+
+MemoryDataSet SqliteDataSetReader::read(const QSqlDatabase &database, const QString &statementText,
+                                        const QList<Binding> &bindings, const QList<QMetaType> &declaredTypes)
+{
+    sqlite3 *db = handleOf(database);
+    if (!db)
+        throw Error(QStringLiteral("Driver SQLite sem acesso ao banco."));
+    sqlite3_stmt *prepared = nullptr;
+    const QByteArray text = statementText.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &prepared, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(prepared);
+        fail(db);
+    }
+    const Statement statement(prepared);
+    if (!statement)
+        throw Error(QStringLiteral("Comando SQL vazio."));
+    for (const Binding &binding : bindings)
+        bind(db, statement.get(), binding);
+
+    MemoryDataSet set;
+    const int columns = sqlite3_column_count(statement.get());
+    std::vector<ColumnReader> readers;
+    readers.reserve(std::size_t(columns));
+    for (int i = 0; i < columns; ++i) {
+        const QMetaType type = fieldType(statement.get(), i, declaredTypes);
+        set.m_fields.append({QString::fromUtf8(sqlite3_column_name(statement.get(), i)), type});
+        readers.emplace_back(type);
+    }
+    int rc;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        for (int i = 0; i < columns; ++i)
+            set.m_values.append(readers[std::size_t(i)].read(statement.get(), i));
+    }
+    if (rc != SQLITE_DONE)
+        fail(db);
+    set.m_active = true;
+    return set;
+}
+
+} // namespace r209
