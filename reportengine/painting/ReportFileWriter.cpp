@@ -4,9 +4,12 @@
 #include "reportengine/painting/PagePainter.h"
 #include "reportengine/pdf/PdfReportWriter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QSaveFile>
 
 namespace r209::engine {
 
@@ -24,6 +27,60 @@ void setError(QString *error, const QString &message)
 {
     if (error)
         *error = message;
+}
+
+QString pngName(int pageNumber)
+{
+    return QStringLiteral("page-%1.png").arg(pageNumber, 4, 10, QLatin1Char('0'));
+}
+
+// The image encoded in memory, then written whole: a full disk fails the
+// write of the finished bytes (the target keeps its old page or does not
+// appear), never the PNG encoder half way, whose library would report the
+// failure on stderr by itself.
+bool savePng(const QImage &image, const QString &file, QString *error)
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG")) {
+            setError(error, QStringLiteral("Não foi possível gerar a imagem %1.").arg(file));
+            return false;
+        }
+    }
+    QSaveFile out(file);
+    // The explicit flush: QSaveFile::commit() renames even when flushing its
+    // buffer fails.
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush() || !out.commit()) {
+        setError(error, QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(file, out.errorString()));
+        out.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+// Pages of an earlier, longer report: our own page-NNNN.png files beyond
+// the last page just written. Nothing else in the folder is touched.
+bool removeStalePages(const QString &folder, int pageCount, QString *error)
+{
+    static const QRegularExpression pageFile(QStringLiteral("^page-(\\d{4,})\\.png$"));
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({QStringLiteral("page-*.png")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        const QRegularExpressionMatch match = pageFile.match(name);
+        if (!match.hasMatch())
+            continue;
+        bool ok = false;
+        const int number = match.captured(1).toInt(&ok);
+        if (ok && number >= 1 && number <= pageCount && name == pngName(number))
+            continue;
+        if (!QFile::remove(dir.filePath(name))) {
+            setError(error, QStringLiteral("Não foi possível remover a página antiga %1.").arg(dir.filePath(name)));
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -48,12 +105,31 @@ bool ReportFileWriter::writePdf(ReportRun &run, const QString &fileName, QString
     return true;
 }
 
-bool ReportFileWriter::writePngs(ReportRun &run, const QString &folder, int dotsPerInch, QString *error)
+bool ReportFileWriter::preparePngFolder(const QString &folder, QString *error)
 {
+    const QFileInfo info(folder);
+    if (info.exists() && !info.isDir()) {
+        setError(error, QStringLiteral("%1 não é uma pasta.").arg(folder));
+        return false;
+    }
     if (!QDir().mkpath(folder)) {
         setError(error, QStringLiteral("Não foi possível criar a pasta %1.").arg(folder));
         return false;
     }
+    // A probe written and removed the way the pages will be written.
+    QSaveFile probe(QDir(folder).filePath(pngName(1)));
+    if (!probe.open(QIODevice::WriteOnly)) {
+        setError(error, QStringLiteral("Não foi possível gravar na pasta %1: %2").arg(folder, probe.errorString()));
+        return false;
+    }
+    probe.cancelWriting();
+    return true;
+}
+
+bool ReportFileWriter::writePngs(ReportRun &run, const QString &folder, int dotsPerInch, QString *error)
+{
+    if (!preparePngFolder(folder, error))
+        return false;
     const double scale = pixelsPerMillimetre(dotsPerInch);
     const QSizeF paper = run.pageSizeMm();
     const QSize pixels(qRound(paper.width() * scale), qRound(paper.height() * scale));
@@ -69,13 +145,10 @@ bool ReportFileWriter::writePngs(ReportRun &run, const QString &folder, int dots
         painter.scale(scale, scale);
         paintPage(*page, painter);
         painter.end();
-        const QString file = QDir(folder).filePath(QStringLiteral("page-%1.png").arg(index + 1, 4, 10, QLatin1Char('0')));
-        if (!image.save(file, "PNG")) {
-            setError(error, QStringLiteral("Não foi possível gravar o arquivo %1.").arg(file));
+        if (!savePng(image, QDir(folder).filePath(pngName(index + 1)), error))
             return false;
-        }
     }
-    return true;
+    return removeStalePages(folder, run.pageCount(), error);
 }
 
 } // namespace r209::engine

@@ -8,7 +8,9 @@ class ReportRun;
 
 // Writing a run's pages to files. Pages not yet laid out are laid out on
 // the way. Both need a QGuiApplication (fonts). They return false and set
-// `error` when the file cannot be written.
+// `error` when the file cannot be written. Every file is written whole to a
+// temporary file beside it and renamed over the target when complete: a
+// failure leaves the earlier file as it was.
 class ReportFileWriter
 {
 public:
@@ -17,7 +19,12 @@ public:
     // paintPage on a QPdfWriter gives the same picture, several times slower.
     static bool writePdf(ReportRun &run, const QString &fileName, QString *error = nullptr);
     // One PNG per page, "page-0001.png" … in `folder`, at `dotsPerInch`.
+    // Afterwards the folder holds exactly this run's pages: our page files
+    // beyond the last page are removed; other files are left alone.
     static bool writePngs(ReportRun &run, const QString &folder, int dotsPerInch = 96, QString *error = nullptr);
+    // Makes `folder` if needed and checks that pages can be written there,
+    // so a caller can refuse a bad folder before writing anything else.
+    static bool preparePngFolder(const QString &folder, QString *error = nullptr);
 };
 
 } // namespace r209::engine

@@ -10,7 +10,7 @@ PdfObjectWriter::PdfObjectWriter(const QString &fileName)
 
 bool PdfObjectWriter::open()
 {
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!m_file.open(QIODevice::WriteOnly))
         return false;
     // The comment with high bytes tells tools the file is binary.
     write(QByteArrayLiteral("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"));
@@ -47,14 +47,26 @@ bool PdfObjectWriter::finish(int catalog, int info)
     table += "trailer\n<< /Size " + QByteArray::number(qulonglong(m_offsets.size())) + " /Root " + QByteArray::number(catalog)
              + " 0 R /Info " + QByteArray::number(info) + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     write(table);
-    m_file.close();
-    return !m_failed && m_file.error() == QFileDevice::NoError;
+    // Flushed here: QSaveFile::commit() renames even when its own flush fails.
+    if (!m_failed && !m_file.flush()) {
+        m_failed = true;
+        m_error = m_file.errorString();
+    }
+    if (m_failed) {
+        m_file.cancelWriting();
+        m_file.commit(); // only removes the temporary file
+        return false;
+    }
+    return m_file.commit();
 }
 
 void PdfObjectWriter::write(const QByteArray &data)
 {
-    if (m_file.write(data) != data.size())
+    // After a failed write the rest is only counted: the file is discarded.
+    if (!m_failed && m_file.write(data) != data.size()) {
         m_failed = true;
+        m_error = m_file.errorString();
+    }
     m_position += data.size();
 }
 
