@@ -1,6 +1,6 @@
 #include "session/DatabaseConnection.h"
 
-#include "session/EmbeddedDatabase.h"
+#include "erpdb/EmbeddedDatabase.h"
 #include "session/Error.h"
 
 #include <atomic>

@@ -12,7 +12,7 @@ namespace {
 QVariant firstValue(DatabaseConnection &connection, const QString &statement, const QString &column)
 {
     SqlStatement query(connection);
-    for (const QString &line : SqlCatalog::lines(connection.dialect(), statement))
+    for (const QString &line : SqlCatalog::lines(SqlCatalog::SessionFolder, connection.dialect(), statement))
         query.addLine(line);
     if (!query.open())
         throw Error(QStringLiteral("A consulta \"%1\" não retornou linhas.").arg(statement));

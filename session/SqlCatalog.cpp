@@ -20,10 +20,10 @@ QString folderOf(SqlDialect dialect)
 
 } // namespace
 
-QString SqlCatalog::text(SqlDialect dialect, const QString &name)
+QString SqlCatalog::text(const QString &folder, SqlDialect dialect, const QString &name)
 {
     static QHash<QString, QString> cache;
-    const QString path = QStringLiteral(":/sql/%1/%2.sql").arg(folderOf(dialect), name);
+    const QString path = QStringLiteral("%1/%2/%3.sql").arg(folder, folderOf(dialect), name);
     const auto cached = cache.constFind(path);
     if (cached != cache.constEnd())
         return *cached;
@@ -37,9 +37,9 @@ QString SqlCatalog::text(SqlDialect dialect, const QString &name)
     return text;
 }
 
-QStringList SqlCatalog::lines(SqlDialect dialect, const QString &name)
+QStringList SqlCatalog::lines(const QString &folder, SqlDialect dialect, const QString &name)
 {
-    return text(dialect, name).split(QLatin1Char('\n'));
+    return text(folder, dialect, name).split(QLatin1Char('\n'));
 }
 
 } // namespace r209

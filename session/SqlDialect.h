@@ -5,9 +5,11 @@
 
 namespace r209 {
 
-// The database dialects the library can speak. Each dialect keeps all of its
-// statement texts in one folder (session/sql/<dialect>/), one file a statement,
-// so that a reviewer can read the same statement of two dialects side by side.
+// The database dialects the library can speak. Every layer that owns
+// statements keeps them as resources in a folder per dialect (the session's in
+// :/session/sql/<dialect>/, a report's beside the report), one file a
+// statement, so that a reviewer can read the same statement of two dialects
+// side by side.
 enum class SqlDialect {
     Sqlite,
 };
@@ -15,10 +17,15 @@ enum class SqlDialect {
 class SqlCatalog
 {
 public:
-    // The text of statement `name` in `dialect`; throws r209::Error when absent.
-    static QString text(SqlDialect dialect, const QString &name);
+    // The session's own statements.
+    static inline const QString SessionFolder = QStringLiteral(":/session/sql");
+
+    // The text of statement `name` in `dialect`, read from the resource
+    // folder `folder` (which holds one subfolder per dialect); throws
+    // r209::Error when absent.
+    static QString text(const QString &folder, SqlDialect dialect, const QString &name);
     // The same text as its list of lines (the form in which forms append SQL).
-    static QStringList lines(SqlDialect dialect, const QString &name);
+    static QStringList lines(const QString &folder, SqlDialect dialect, const QString &name);
 };
 
 } // namespace r209

@@ -44,17 +44,17 @@ void TGlobal_Library::DBXConnectionAfterConnect(DatabaseConnection &sender)
                         .arg(LibrarySettings::RolePasswordKey, LibrarySettings::filePath()));
     {
         SqlStatement role(sender);
-        role.setText(SqlCatalog::text(dialect, QStringLiteral("set_role")));
+        role.setText(SqlCatalog::text(SqlCatalog::SessionFolder, dialect, QStringLiteral("set_role")));
         role.bind(QStringLiteral("senha"), rolePassword);
         role.execute();
     }
     {
         SqlStatement nls(sender);
-        nls.setText(SqlCatalog::text(dialect, QStringLiteral("set_nls_parameters")));
+        nls.setText(SqlCatalog::text(SqlCatalog::SessionFolder, dialect, QStringLiteral("set_nls_parameters")));
         nls.execute();
     }
     SqlStatement company(sender);
-    company.setText(SqlCatalog::text(dialect, QStringLiteral("set_empresa")));
+    company.setText(SqlCatalog::text(SqlCatalog::SessionFolder, dialect, QStringLiteral("set_empresa")));
     company.bind(QStringLiteral("empresa"), defaultCompanyOf(sender.param(ConnectionParams::DefaultCompany)));
     company.execute();
 }
@@ -84,7 +84,7 @@ void TGlobal_Library::SQLconectionThreadsBeforeConnect(DatabaseConnection &sende
 void TGlobal_Library::SetEmpresa(double codigoEmpresa)
 {
     SqlStatement query(m_dbxConnection);
-    query.setText(SqlCatalog::text(m_dbxConnection.dialect(), QStringLiteral("set_empresa")));
+    query.setText(SqlCatalog::text(SqlCatalog::SessionFolder, m_dbxConnection.dialect(), QStringLiteral("set_empresa")));
     query.bind(QStringLiteral("empresa"), codigoEmpresa);
     query.execute();
 }

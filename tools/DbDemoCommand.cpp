@@ -1,9 +1,10 @@
 #include "session/Error.h"
 #include "session/LibrarySettings.h"
 #include "tools/Commands.h"
-#include "tools/DemoDatabase.h"
+#include "erpdb/DemoDatabase.h"
 #include "tools/ToolOptions.h"
 
+#include <QFileInfo>
 #include <cstdio>
 
 int runDbDemo(const QStringList &arguments)
@@ -15,7 +16,13 @@ int runDbDemo(const QStringList &arguments)
     demo.orders = int(std::clamp<qint64>(options.integer(QStringLiteral("orders"), demo.orders), 0, 1000000));
     demo.seed = quint64(options.integer(QStringLiteral("seed"), qint64(demo.seed)));
     const QString folder = options.positional().constFirst();
+    demo.password = r209::LibrarySettings::randomText(
+        20, QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789"));
+    demo.rolePassword = r209::LibrarySettings::ensureRolePassword();
     const r209::DemoDatabase::Summary summary = r209::DemoDatabase::create(folder, demo);
+    r209::LibrarySettings::setValue(r209::LibrarySettings::DemoUserKey, summary.user);
+    r209::LibrarySettings::setValue(r209::LibrarySettings::DemoPasswordKey, demo.password);
+    r209::LibrarySettings::setValue(r209::LibrarySettings::DemoDatabaseKey, QFileInfo(folder).absoluteFilePath());
     std::printf("Banco de demonstração criado em %s: %d pedidos, %d lotes expedidos, %d registros de quarteio.\n"
                 "Usuário %s; a senha está em %s.\n",
                 folder.toUtf8().constData(), summary.orders, summary.lotEntries, summary.quarterings,

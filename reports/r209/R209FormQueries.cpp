@@ -1,4 +1,5 @@
 #include "reports/r209/R209FormQueries.h"
+#include "reports/r209/R209Statements.h"
 
 #include "session/DatabaseConnection.h"
 #include "session/DateTimeValue.h"
@@ -14,7 +15,7 @@ R209FormQueries::R209FormQueries(DatabaseConnection &connection)
 MemoryDataSet R209FormQueries::companies()
 {
     SqlStatement query(m_connection);
-    query.setLines(SqlCatalog::lines(m_connection.dialect(), QStringLiteral("r209_empresas")));
+    query.setLines(SqlCatalog::lines(R209Statements::Folder, m_connection.dialect(), QStringLiteral("r209_empresas")));
     return MemoryDataSet::read(query.select(), {QMetaType::fromType<qlonglong>(), QMetaType::fromType<QString>()});
 }
 
@@ -29,7 +30,7 @@ bool R209FormQueries::companyAllowed(double company)
 bool R209FormQueries::orderExists(double company, double manifest, const QDate &from, const QDate &to, double order)
 {
     SqlStatement query(m_connection);
-    query.setLines(SqlCatalog::lines(m_connection.dialect(), QStringLiteral("r209_pedido_existe")));
+    query.setLines(SqlCatalog::lines(R209Statements::Folder, m_connection.dialect(), QStringLiteral("r209_pedido_existe")));
     query.bind(QStringLiteral("CODIGO_EMPRESA"), company);
     query.bind(QStringLiteral("SEQUENCIAL_ROMANEIO"), manifest);
     query.bind(QStringLiteral("SEQUENCIAL_PEDIDO"), order);
@@ -42,7 +43,7 @@ bool R209FormQueries::orderExists(double company, double manifest, const QDate &
 bool R209FormQueries::manifestExists(double company, double manifest)
 {
     SqlStatement query(m_connection);
-    query.setLines(SqlCatalog::lines(m_connection.dialect(), QStringLiteral("r209_romaneio_existe")));
+    query.setLines(SqlCatalog::lines(R209Statements::Folder, m_connection.dialect(), QStringLiteral("r209_romaneio_existe")));
     query.bind(QStringLiteral("CODIGO_EMPRESA"), company);
     query.bind(QStringLiteral("SEQUENCIAL_ROMANEIO"), manifest);
     return query.open();
@@ -50,7 +51,7 @@ bool R209FormQueries::manifestExists(double company, double manifest)
 
 QString R209FormQueries::manifestSearch(double company, const QDate &from, const QDate &to) const
 {
-    return fill(SqlCatalog::text(m_connection.dialect(), QStringLiteral("r209_pesquisa_romaneio")),
+    return fill(SqlCatalog::text(R209Statements::Folder, m_connection.dialect(), QStringLiteral("r209_pesquisa_romaneio")),
                 {{QStringLiteral("CODIGO_EMPRESA"), numberLiteral(company)},
                  {QStringLiteral("DATA_INICIAL"), dateLiteral(from)},
                  {QStringLiteral("DATA_FINAL"), dateLiteral(to)}});
@@ -58,7 +59,7 @@ QString R209FormQueries::manifestSearch(double company, const QDate &from, const
 
 QString R209FormQueries::orderSearch(double company, double manifest, const QDate &from, const QDate &to) const
 {
-    return fill(SqlCatalog::text(m_connection.dialect(), QStringLiteral("r209_pesquisa_pedido")),
+    return fill(SqlCatalog::text(R209Statements::Folder, m_connection.dialect(), QStringLiteral("r209_pesquisa_pedido")),
                 {{QStringLiteral("CODIGO_EMPRESA"), numberLiteral(company)},
                  {QStringLiteral("SEQUENCIAL_ROMANEIO"), numberLiteral(manifest)},
                  {QStringLiteral("DATA_INICIAL"), dateLiteral(from)},

@@ -1,4 +1,5 @@
 #include "reports/r209/R209Query.h"
+#include "reports/r209/R209Statements.h"
 
 #include "session/DatabaseConnection.h"
 #include "session/DateTimeValue.h"
@@ -57,7 +58,7 @@ MemoryDataSet R209Query::open(DatabaseConnection &connection, const R209Paramete
 {
     QSqlQuery query(connection.database());
     query.setForwardOnly(true);
-    if (!query.prepare(SqlCatalog::text(connection.dialect(), QStringLiteral("r209_relatorio"))))
+    if (!query.prepare(SqlCatalog::text(R209Statements::Folder, connection.dialect(), QStringLiteral("r209_relatorio"))))
         throw Error(messageOf(query.lastError()));
     query.bindValue(QStringLiteral(":CODIGO_EMPRESA"), parameters.codigoEmpresa);
     query.bindValue(QStringLiteral(":DATA_INICIAL"), dayText(parameters.dataInicial));

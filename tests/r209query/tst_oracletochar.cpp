@@ -1,7 +1,7 @@
 // to_char as the embedded server offers it: the number and date models the
 // statements use, compared with what Oracle prints for them.
 
-#include "session/ServerRoutines.h"
+#include "erpdb/ServerRoutines.h"
 
 #include <QtTest>
 

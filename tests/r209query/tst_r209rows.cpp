@@ -3,7 +3,7 @@
 
 #include "ReportFixture.h"
 
-#include "session/EmbeddedDatabase.h"
+#include "erpdb/EmbeddedDatabase.h"
 #include "session/LibrarySettings.h"
 
 #include <QFileInfo>

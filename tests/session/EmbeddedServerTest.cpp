@@ -1,10 +1,10 @@
 // The embedded database's logon, folder checks and server routines.
 
 #include "FixtureDatabase.h"
-#include "session/EmbeddedDatabase.h"
+#include "erpdb/EmbeddedDatabase.h"
 #include "session/Error.h"
-#include "session/PasswordHash.h"
-#include "session/ServerRoutines.h"
+#include "erpdb/PasswordHash.h"
+#include "erpdb/ServerRoutines.h"
 
 #include <QDir>
 #include <QSqlError>
@@ -108,7 +108,7 @@ private slots:
     void createRefusesAnExistingDatabase()
     {
         FixtureDatabase db;
-        const QString error = errorOf([&] { EmbeddedDatabase::create(db.folder(), QStringLiteral("B"), QStringLiteral("b")); });
+        const QString error = errorOf([&] { EmbeddedDatabase::create(db.folder(), QStringLiteral("B"), QStringLiteral("b"), QStringLiteral("ROLE")); });
         QVERIFY(error.contains(QStringLiteral("já contém")));
     }
 

@@ -4,7 +4,7 @@
 #include "FixtureDatabase.h"
 #include "session/ConnectionParams.h"
 #include "session/DateTimeValue.h"
-#include "session/EmbeddedDatabase.h"
+#include "erpdb/EmbeddedDatabase.h"
 #include "session/MemoryDataSet.h"
 #include "session/TypeMap.h"
 

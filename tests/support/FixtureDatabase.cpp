@@ -1,7 +1,8 @@
 #include "FixtureDatabase.h"
 
-#include "session/EmbeddedDatabase.h"
+#include "erpdb/EmbeddedDatabase.h"
 #include "session/Error.h"
+#include "session/LibrarySettings.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,7 +15,8 @@ int fixtureCounter = 0;
 FixtureDatabase::FixtureDatabase()
     : m_connectionName(QStringLiteral("fixture-%1").arg(++fixtureCounter))
 {
-    r209::EmbeddedDatabase::create(folder(), User, Password, CheapHashIterations);
+    r209::EmbeddedDatabase::create(folder(), User, Password, r209::LibrarySettings::ensureRolePassword(),
+                                   CheapHashIterations);
 }
 
 FixtureDatabase::~FixtureDatabase()

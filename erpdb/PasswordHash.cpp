@@ -1,4 +1,4 @@
-#include "session/PasswordHash.h"
+#include "erpdb/PasswordHash.h"
 
 #include <QList>
 #include <QStringList>

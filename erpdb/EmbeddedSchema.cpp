@@ -1,4 +1,4 @@
-#include "session/EmbeddedSchema.h"
+#include "erpdb/EmbeddedSchema.h"
 
 #include <QDir>
 #include <QHash>

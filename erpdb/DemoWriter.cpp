@@ -1,6 +1,6 @@
-#include "tools/DemoWriter.h"
+#include "erpdb/DemoWriter.h"
 
-#include "session/EmbeddedSchema.h"
+#include "erpdb/EmbeddedSchema.h"
 #include "session/Error.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "session/ServerTextFunctions.h"
+#include "erpdb/ServerTextFunctions.h"
 
 #include "session/Error.h"
-#include "session/SqliteValues.h"
+#include "erpdb/SqliteValues.h"
 
 #include <QList>
 #include <optional>

@@ -19,11 +19,11 @@ public:
     // tools that build databases (create, demo data, test fixtures).
     static QSqlDatabase openAdmin(const QString &connectionName, const QString &folder);
 
-    // Makes a new database folder with one user and the role's password hash
-    // (the role password comes from the settings file, created there if
-    // missing). Refuses a folder that already holds any schema file.
+    // Makes a new database folder with one user and the hash of the role's
+    // password (the caller keeps that password in the client's settings).
+    // Refuses a folder that already holds any schema file.
     static void create(const QString &folder, const QString &user, const QString &password,
-                       int hashIterations = -1);
+                       const QString &rolePassword, int hashIterations = -1);
 
     // Adds or replaces a user of an existing database.
     static void setUser(QSqlDatabase &admin, const QString &user, const QString &password,

@@ -1,10 +1,9 @@
-#include "session/EmbeddedDatabase.h"
+#include "erpdb/EmbeddedDatabase.h"
 
-#include "session/EmbeddedSchema.h"
+#include "erpdb/EmbeddedSchema.h"
 #include "session/Error.h"
-#include "session/LibrarySettings.h"
-#include "session/PasswordHash.h"
-#include "session/ServerRoutines.h"
+#include "erpdb/PasswordHash.h"
+#include "erpdb/ServerRoutines.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -130,7 +129,7 @@ QSqlDatabase EmbeddedDatabase::openAdmin(const QString &connectionName, const QS
 }
 
 void EmbeddedDatabase::create(const QString &folder, const QString &user, const QString &password,
-                              int hashIterations)
+                              const QString &rolePassword, int hashIterations)
 {
     if (user.isEmpty() || password.isEmpty())
         throw Error(QStringLiteral("Usuário e senha são obrigatórios."));
@@ -140,7 +139,6 @@ void EmbeddedDatabase::create(const QString &folder, const QString &user, const 
     }
     if (!QDir().mkpath(folder))
         throw Error(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(folder));
-    const QString rolePassword = LibrarySettings::ensureRolePassword();
     for (const QString &schema : EmbeddedSchema::schemaNames()) {
         sqlite3 *handle = nullptr;
         const QByteArray path = QFile::encodeName(EmbeddedSchema::fileOf(folder, schema));

@@ -1,8 +1,8 @@
-#include "session/ServerRoutines.h"
+#include "erpdb/ServerRoutines.h"
 
-#include "session/PasswordHash.h"
-#include "session/ServerTextFunctions.h"
-#include "session/SqliteValues.h"
+#include "erpdb/PasswordHash.h"
+#include "erpdb/ServerTextFunctions.h"
+#include "erpdb/SqliteValues.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "tools/DemoCatalog.h"
+#include "erpdb/DemoCatalog.h"
 
-#include "tools/DemoRandom.h"
+#include "erpdb/DemoRandom.h"
 
 #include <QBuffer>
 #include <QColor>

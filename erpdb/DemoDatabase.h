@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tools/DemoRandom.h"
-#include "tools/DemoWriter.h"
+#include "erpdb/DemoRandom.h"
+#include "erpdb/DemoWriter.h"
 
 #include <QDate>
 #include <QHash>
@@ -23,6 +23,10 @@ public:
         int orders = 600;
         quint64 seed = 209;
         QDate today = QDate::currentDate();
+        // The demo user's password and the role's password (the caller keeps
+        // both in the client's settings).
+        QString password;
+        QString rolePassword;
     };
 
     struct Summary
@@ -34,8 +38,7 @@ public:
     };
 
     // Creates the database in `folder` (refusing one that already holds a
-    // database), with a demo user whose random password goes to the settings
-    // file under demo/user, demo/password and demo/database.
+    // database), with the demo user DEMO and the passwords of `options`.
     static Summary create(const QString &folder, const Options &options);
 
 private:

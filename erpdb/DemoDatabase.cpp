@@ -1,11 +1,10 @@
-#include "tools/DemoDatabase.h"
+#include "erpdb/DemoDatabase.h"
 
-#include "session/EmbeddedDatabase.h"
-#include "session/EmbeddedSchema.h"
+#include "erpdb/EmbeddedDatabase.h"
+#include "erpdb/EmbeddedSchema.h"
 #include "session/Error.h"
-#include "session/LibrarySettings.h"
-#include "session/PasswordHash.h"
-#include "tools/DemoCatalog.h"
+#include "erpdb/PasswordHash.h"
+#include "erpdb/DemoCatalog.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,11 +67,10 @@ DemoDatabase::Summary DemoDatabase::create(const QString &folder, const Options 
 {
     if (options.orders < 1)
         throw Error(QStringLiteral("O número de pedidos precisa ser positivo."));
-    const QString password = LibrarySettings::randomText(
-        20, QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789"));
     // Both secrets are random machine-made text, so logons need not pay the
     // iteration count of passwords people choose.
-    EmbeddedDatabase::create(folder, DemoUser, password, PasswordHash::RandomSecretIterations);
+    EmbeddedDatabase::create(folder, DemoUser, options.password, options.rolePassword,
+                             PasswordHash::RandomSecretIterations);
     Summary summary;
     try {
         DemoDatabase demo(folder, options);
@@ -86,9 +84,6 @@ DemoDatabase::Summary DemoDatabase::create(const QString &folder, const Options 
         removeDatabaseFiles(folder);
         throw;
     }
-    LibrarySettings::setValue(LibrarySettings::DemoUserKey, DemoUser);
-    LibrarySettings::setValue(LibrarySettings::DemoPasswordKey, password);
-    LibrarySettings::setValue(LibrarySettings::DemoDatabaseKey, QFileInfo(folder).absoluteFilePath());
     summary.user = DemoUser;
     return summary;
 }

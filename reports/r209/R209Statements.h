@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace r209 {
+
+// Where the R209 report keeps its statements: resources of the report's
+// library, one folder per dialect (reports/r209/sql/<dialect>/ in the tree).
+struct R209Statements
+{
+    static inline const QString Folder = QStringLiteral(":/reports/r209/sql");
+};
+
+} // namespace r209
