@@ -22,7 +22,7 @@ MemoryDataSet R209FormQueries::companies()
 bool R209FormQueries::companyAllowed(double company)
 {
     SqlStatement query(m_connection);
-    query.setLines(SqlCatalog::lines(m_connection.dialect(), QStringLiteral("r209_empresa_permitida")));
+    query.setLines(SqlCatalog::lines(R209Statements::Folder, m_connection.dialect(), QStringLiteral("r209_empresa_permitida")));
     query.bind(QStringLiteral("CODIGO_EMPRESA"), company);
     return query.open() && query.value(QStringLiteral("PERMITIDA")).toInt() == 1;
 }

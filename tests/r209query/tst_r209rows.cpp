@@ -325,6 +325,19 @@ void TestR209Rows::demoDatabase()
     admin = QSqlDatabase();
     r209::EmbeddedDatabase::close(QStringLiteral("demo-admin"));
 
+    // The form opens on today's date: each company the demo user may use has
+    // a report on today and on each of the six days before.
+    for (int company = 1; company <= 3; ++company) {
+        for (int back = 0; back < 7; ++back) {
+            const QString day = today.addDays(-back).toString(QStringLiteral("dd/MM/yyyy"));
+            run = runTool(rowsArguments(folder, user, password)
+                          + QStringList{QStringLiteral("--company"), QString::number(company), QStringLiteral("--from"),
+                                        day, QStringLiteral("--to"), day});
+            QVERIFY2(run.exitCode == 0, run.err.constData());
+            QVERIFY2(parseCsv(QString::fromUtf8(run.out)).size() > 1, qPrintable(QStringLiteral("%1 %2").arg(company).arg(day)));
+        }
+    }
+
     // The same seed on the same day gives the same data.
     const QString again = dir.filePath(QStringLiteral("again"));
     run = runTool({QStringLiteral("db"), QStringLiteral("demo"), again, QStringLiteral("--orders"), QStringLiteral("150"),

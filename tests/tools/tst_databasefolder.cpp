@@ -268,6 +268,7 @@ void DatabaseFolderTest::unreadableFolderIsPermissionDenied()
         // Root reads everything: the tool runs as another user, for whom the
         // owner-only folder is closed (the folder above it is open).
         QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
         result = runTool(rows, [] {
             if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
                 ::_exit(99);
