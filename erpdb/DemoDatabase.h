@@ -19,8 +19,9 @@ namespace r209 {
 class DemoDatabase
 {
 public:
-    // The most orders a demo database holds: about 2 GB of files and
-    // several minutes of work. More is refused, never capped.
+    // The most orders a demo database holds (10,000 orders make 28 MB in
+    // about 5 s, so this is some 560 MB and two minutes). More is refused,
+    // never capped.
     static constexpr int MaxOrders = 200000;
     // Today and the days before it on which every plant the demo user may
     // use has billed orders.
