@@ -55,35 +55,25 @@ QList<int> productsOfKind(DemoCatalog::Kind kind, bool orderedOnly)
     return list;
 }
 
-void removeDatabaseFiles(const QString &folder)
-{
-    for (const QString &schema : EmbeddedSchema::schemaNames())
-        QFile::remove(EmbeddedSchema::fileOf(folder, schema));
-}
-
 } // namespace
 
 DemoDatabase::Summary DemoDatabase::create(const QString &folder, const Options &options)
 {
-    if (options.orders < 1)
-        throw Error(QStringLiteral("O número de pedidos precisa ser positivo."));
+    if (options.orders < 1 || options.orders > MaxOrders)
+        throw Error(QStringLiteral("O número de pedidos precisa estar entre 1 e %1.").arg(MaxOrders));
+    Summary summary;
     // Both secrets are random machine-made text, so logons need not pay the
     // iteration count of passwords people choose.
     EmbeddedDatabase::create(folder, DemoUser, options.password, options.rolePassword,
-                             PasswordHash::RandomSecretIterations);
-    Summary summary;
-    try {
-        DemoDatabase demo(folder, options);
-        demo.writeCompanies();
-        demo.writeProducts();
-        demo.writeCustomers();
-        demo.writeOrders();
-        demo.m_writer.commit();
-        summary = demo.m_summary;
-    } catch (...) {
-        removeDatabaseFiles(folder);
-        throw;
-    }
+                             PasswordHash::RandomSecretIterations, [&](const QString &staging) {
+                                 DemoDatabase demo(staging, options);
+                                 demo.writeCompanies();
+                                 demo.writeProducts();
+                                 demo.writeCustomers();
+                                 demo.writeOrders();
+                                 demo.m_writer.commit();
+                                 summary = demo.m_summary;
+                             });
     summary.user = DemoUser;
     return summary;
 }
@@ -184,9 +174,22 @@ void DemoDatabase::writeOrders()
         QDate day;
         int company;
         int orders;
+        bool reported; // invoiced and on its manifest, so the report shows it
     };
     QList<Shipment> shipments;
-    for (int remaining = m_orderCount; remaining > 0;) {
+    int remaining = m_orderCount;
+    // The form opens on today's date: every plant the demo user may use ships
+    // an invoiced order today and on each of the last days, so the first
+    // report shown is never empty.
+    for (int back = 0; back < RecentDays; ++back) {
+        for (const DemoCatalog::Company &c : DemoCatalog::companies()) {
+            if (c.demoUserMayUse && remaining > 0) {
+                shipments.append({m_today.addDays(-back), c.code, 1, true});
+                --remaining;
+            }
+        }
+    }
+    while (remaining > 0) {
         double pick = m_random.unit();
         int company = DemoCatalog::companies().constLast().code;
         for (const DemoCatalog::Company &c : DemoCatalog::companies()) {
@@ -197,7 +200,7 @@ void DemoDatabase::writeOrders()
             pick -= c.share;
         }
         const int orders = std::min(remaining, m_random.between(1, 5));
-        shipments.append({randomDay(), company, orders});
+        shipments.append({randomDay(), company, orders, false});
         remaining -= orders;
     }
     // Numbers grow with time, as the ERP hands them out.
@@ -218,13 +221,13 @@ void DemoDatabase::writeOrders()
                          vehicle, trailer});
         for (int i = 0; i < shipment.orders; ++i) {
             // Now and then an order leaves without a manifest (picked up by the customer).
-            const QVariant onManifest = m_random.chance(0.01) ? QVariant() : QVariant(manifest);
-            writeOrder(shipment.company, shipment.day, onManifest);
+            const QVariant onManifest = !shipment.reported && m_random.chance(0.01) ? QVariant() : QVariant(manifest);
+            writeOrder(shipment.company, shipment.day, onManifest, shipment.reported);
         }
     }
 }
 
-void DemoDatabase::writeOrder(int company, const QDate &day, const QVariant &manifest)
+void DemoDatabase::writeOrder(int company, const QDate &day, const QVariant &manifest, bool invoiced)
 {
     const int order = m_nextOrder++;
     m_writer.insert(QStringLiteral("zovek_ven"),
@@ -237,7 +240,7 @@ void DemoDatabase::writeOrder(int company, const QDate &day, const QVariant &man
 
     // Most orders have one invoice; a few are not invoiced yet, a few have a
     // complementary invoice, a few an invoice still without number.
-    if (!m_random.chance(0.02)) {
+    if (invoiced || !m_random.chance(0.02)) {
         writeInvoice(company, order, manifest, day, true);
         if (m_random.chance(0.015))
             writeInvoice(company, order, manifest, day, true);

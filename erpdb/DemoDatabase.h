@@ -12,12 +12,21 @@ namespace r209 {
 
 // A demo database of a Brazilian beef packer, made from a seed and today's
 // date: plants with SIF numbers and logos, customers, manifests, orders and
-// invoices over the current and the two previous months, lots with their
+// invoices over the current and the two previous months (and on each of the
+// last RecentDays days for the plants the demo user may use), lots with their
 // slaughter, expiry and production dates, production-table codes and
 // quartering records. The same seed and day give the same database.
 class DemoDatabase
 {
 public:
+    // The most orders a demo database holds (10,000 orders make 28 MB in
+    // about 5 s, so this is some 560 MB and two minutes). More is refused,
+    // never capped.
+    static constexpr int MaxOrders = 200000;
+    // Today and the days before it on which every plant the demo user may
+    // use has billed orders.
+    static constexpr int RecentDays = 7;
+
     struct Options
     {
         int orders = 600;
@@ -56,7 +65,8 @@ private:
     void writeProducts();
     void writeCustomers();
     void writeOrders();
-    void writeOrder(int company, const QDate &day, const QVariant &manifest);
+    // `invoiced`: always at least one numbered invoice.
+    void writeOrder(int company, const QDate &day, const QVariant &manifest, bool invoiced);
     void writeInvoice(int company, int order, const QVariant &manifest, const QDate &day, bool numbered);
     void writeItem(int company, int order, int product, const QDate &day);
     void writeLotEntry(int company, int itemLot, int product, const QDate &production);

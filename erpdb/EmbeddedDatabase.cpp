@@ -6,13 +6,20 @@
 #include "erpdb/ServerRoutines.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QVariant>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace r209 {
 
@@ -31,23 +38,148 @@ sqlite3 *handleOf(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(v.constData());
 }
 
-void requireDatabaseFolder(const QString &folder)
+Error permissionDenied(const QString &what, const QString &path)
+{
+    return Error(QStringLiteral("Permissão negada ao ler %1 \"%2\" do banco de dados.").arg(what, path));
+}
+
+// The 100-byte header of an SQLite file says "WAL" by a 2 in its read and
+// write version bytes. Read with a plain read-only open: it creates nothing.
+bool inWalMode(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(20);
+    return header.size() == 20 && header.startsWith(QByteArrayLiteral("SQLite format 3\0"))
+        && (header.at(18) == 2 || header.at(19) == 2);
+}
+
+// `reading`: a session that must create nothing in the folder.
+void requireDatabaseFolder(const QString &folder, bool reading)
 {
     if (folder.isEmpty())
         throw Error(QStringLiteral("Banco de dados não informado (SERVER NAME vazio)."));
+    struct stat info{};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0 && errno == EACCES)
+        throw permissionDenied(QStringLiteral("a pasta"), folder);
     if (!QFileInfo(folder).isDir())
         throw Error(QStringLiteral("A pasta \"%1\" não existe ou não é um banco de dados.").arg(folder));
     for (const QString &schema : EmbeddedSchema::schemaNames()) {
-        if (!QFileInfo(EmbeddedSchema::fileOf(folder, schema)).isFile())
+        const QString path = EmbeddedSchema::fileOf(folder, schema);
+        const QByteArray encoded = QFile::encodeName(path);
+        if (::stat(encoded.constData(), &info) != 0 && errno == EACCES)
+            throw permissionDenied(QStringLiteral("a pasta"), folder);
+        if (!QFileInfo(path).isFile())
             throw Error(QStringLiteral("A pasta \"%1\" não é um banco de dados: falta o arquivo %2.db.")
                             .arg(folder, schema));
+        if (::faccessat(AT_FDCWD, encoded.constData(), R_OK, AT_EACCESS) != 0 && errno == EACCES)
+            throw permissionDenied(QStringLiteral("o arquivo"), path);
+        // SQLite opens a WAL file only with its -wal and -shm files, which a
+        // reader would create beside it.
+        if (reading && inWalMode(path))
+            throw Error(QStringLiteral("O arquivo \"%1\" está no modo de diário WAL, que uma leitura só abre criando "
+                                       "arquivos na pasta do banco de dados; volte-o ao modo DELETE "
+                                       "(PRAGMA journal_mode=DELETE).")
+                            .arg(path));
     }
 }
+
+// A new database built in a hidden folder beside its target and moved into
+// place only when complete, so a failure part way (a full disk) leaves
+// nothing behind. A new folder is its owner's only (mkdtemp makes it 0700),
+// every file 0600: anyone who can read the files reads the data.
+class StagedFolder
+{
+public:
+    explicit StagedFolder(const QString &target)
+        : m_target(QFileInfo(target).absoluteFilePath())
+    {
+        const QFileInfo info(m_target);
+        if (info.exists() && !info.isDir())
+            throw Error(QStringLiteral("\"%1\" não é uma pasta.").arg(target));
+        m_targetExisted = info.exists();
+        // Parent folders made here are removed again on failure.
+        QString missing = info.absolutePath();
+        while (!QFileInfo::exists(missing)) {
+            m_madeParents.prepend(missing);
+            missing = QFileInfo(missing).absolutePath();
+        }
+        if (!QDir().mkpath(info.absolutePath()))
+            throw Error(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(info.absolutePath()));
+        QByteArray pattern = QFile::encodeName(QDir(info.absolutePath()).filePath(QLatin1Char('.') + info.fileName()
+                                                                                  + QStringLiteral(".novo-XXXXXX")));
+        if (!::mkdtemp(pattern.data())) {
+            removeParents();
+            throw Error(QStringLiteral("Não foi possível criar a pasta \"%1\": %2")
+                            .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+        }
+        m_staging = QFile::decodeName(pattern);
+    }
+
+    ~StagedFolder()
+    {
+        if (m_committed)
+            return;
+        QDir(m_staging).removeRecursively();
+        removeParents();
+    }
+
+    StagedFolder(const StagedFolder &) = delete;
+    StagedFolder &operator=(const StagedFolder &) = delete;
+
+    const QString &path() const { return m_staging; }
+
+    void commit()
+    {
+        const QDir staging(m_staging);
+        const QStringList files = staging.entryList(QDir::Files | QDir::Hidden);
+        for (const QString &file : files) {
+            if (!QFile::setPermissions(staging.filePath(file), QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+                throw Error(QStringLiteral("Não foi possível proteger o arquivo %1.").arg(file));
+        }
+        if (!m_targetExisted) {
+            if (::rename(QFile::encodeName(m_staging).constData(), QFile::encodeName(m_target).constData()) != 0)
+                throw Error(QStringLiteral("Não foi possível criar a pasta \"%1\": %2")
+                                .arg(m_target, QString::fromLocal8Bit(std::strerror(errno))));
+            m_committed = true;
+            return;
+        }
+        // A folder the user made keeps its own mode: the files move into it,
+        // and a failure takes back those already moved.
+        QStringList moved;
+        for (const QString &file : files) {
+            const QString to = QDir(m_target).filePath(file);
+            if (QFileInfo::exists(to) || ::rename(QFile::encodeName(staging.filePath(file)).constData(),
+                                                  QFile::encodeName(to).constData()) != 0) {
+                for (const QString &done : std::as_const(moved))
+                    QFile::remove(QDir(m_target).filePath(done));
+                throw Error(QStringLiteral("Não foi possível gravar %1 em \"%2\".").arg(file, m_target));
+            }
+            moved.append(file);
+        }
+        m_committed = true;
+        QDir().rmdir(m_staging);
+    }
+
+private:
+    void removeParents()
+    {
+        for (auto it = m_madeParents.crbegin(); it != m_madeParents.crend(); ++it)
+            QDir().rmdir(*it);
+    }
+
+    QString m_target;
+    QString m_staging;
+    QStringList m_madeParents; // outermost first
+    bool m_targetExisted = false;
+    bool m_committed = false;
+};
 
 // Attaches every schema file, in the given SQLite open mode ("ro" or "rw").
 QSqlDatabase openAttached(const QString &connectionName, const QString &folder, const QString &mode)
 {
-    requireDatabaseFolder(folder);
+    requireDatabaseFolder(folder, mode == QStringLiteral("ro"));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(QStringLiteral(":memory:"));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
@@ -129,7 +261,8 @@ QSqlDatabase EmbeddedDatabase::openAdmin(const QString &connectionName, const QS
 }
 
 void EmbeddedDatabase::create(const QString &folder, const QString &user, const QString &password,
-                              const QString &rolePassword, int hashIterations)
+                              const QString &rolePassword, int hashIterations,
+                              const std::function<void(const QString &)> &fill)
 {
     if (user.isEmpty() || password.isEmpty())
         throw Error(QStringLiteral("Usuário e senha são obrigatórios."));
@@ -137,11 +270,10 @@ void EmbeddedDatabase::create(const QString &folder, const QString &user, const 
         if (QFileInfo::exists(EmbeddedSchema::fileOf(folder, schema)))
             throw Error(QStringLiteral("A pasta \"%1\" já contém um banco de dados; nada foi alterado.").arg(folder));
     }
-    if (!QDir().mkpath(folder))
-        throw Error(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(folder));
+    StagedFolder staged(folder);
     for (const QString &schema : EmbeddedSchema::schemaNames()) {
         sqlite3 *handle = nullptr;
-        const QByteArray path = QFile::encodeName(EmbeddedSchema::fileOf(folder, schema));
+        const QByteArray path = QFile::encodeName(EmbeddedSchema::fileOf(staged.path(), schema));
         int rc = sqlite3_open_v2(path.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         // One transaction per file: one sync instead of one per statement.
         const QStringList statements = QStringList{QStringLiteral("BEGIN")} + EmbeddedSchema::ddl(schema)
@@ -157,16 +289,22 @@ void EmbeddedDatabase::create(const QString &folder, const QString &user, const 
             throw Error(QStringLiteral("Não foi possível criar %1.db: %2").arg(schema, message));
     }
     const QString connectionName = QStringLiteral("r209-create-%1").arg(quintptr(&folder));
-    {
-        QSqlDatabase admin = openAdmin(connectionName, folder);
+    try {
+        QSqlDatabase admin = openAdmin(connectionName, staged.path());
         QSqlQuery q(admin);
         q.prepare(QStringLiteral("INSERT INTO zovek.papel(nome, senha_hash) VALUES (:nome, :hash)"));
         q.bindValue(QStringLiteral(":nome"), EmbeddedSchema::RoleName);
         q.bindValue(QStringLiteral(":hash"), PasswordHash::make(rolePassword, PasswordHash::RandomSecretIterations));
         execOrThrow(q);
         setUser(admin, user, password, hashIterations);
+    } catch (...) {
+        close(connectionName);
+        throw;
     }
     close(connectionName);
+    if (fill)
+        fill(staged.path());
+    staged.commit();
 }
 
 void EmbeddedDatabase::setUser(QSqlDatabase &admin, const QString &user, const QString &password,

@@ -13,7 +13,12 @@ int runDbDemo(const QStringList &arguments)
     if (options.positional().size() != 1)
         throw r209::Error(QStringLiteral("Informe uma pasta: r209 db demo DIR [--orders N] [--seed S]."));
     r209::DemoDatabase::Options demo;
-    demo.orders = int(std::clamp<qint64>(options.integer(QStringLiteral("orders"), demo.orders), 0, 1000000));
+    const qint64 orders = options.integer(QStringLiteral("orders"), demo.orders);
+    if (orders < 1 || orders > r209::DemoDatabase::MaxOrders)
+        throw r209::Error(QStringLiteral("A opção --orders aceita de 1 a %1 pedidos: \"%2\".")
+                              .arg(r209::DemoDatabase::MaxOrders)
+                              .arg(orders));
+    demo.orders = int(orders);
     demo.seed = quint64(options.integer(QStringLiteral("seed"), qint64(demo.seed)));
     const QString folder = options.positional().constFirst();
     demo.password = r209::LibrarySettings::randomText(

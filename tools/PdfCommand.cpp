@@ -73,6 +73,7 @@ int runPdf(const QStringList &arguments)
     const ToolOptions options(arguments, names, {QStringLiteral("new-page-per-order")});
     const QString outFile = options.required(QStringLiteral("out"));
     const ReportRequest request(options);
+    request.refuseDatabaseFile(outFile);
     const r209::R209Parameters &parameters = request.parameters();
     const auto application = guiApplication();
 
@@ -98,6 +99,9 @@ int runPdf(const QStringList &arguments)
     run.setRetainedPages(16);
 
     QString error;
+    // A bad --png folder is refused before the PDF replaces anything.
+    if (options.has(QStringLiteral("png")) && !r209::engine::ReportFileWriter::preparePngFolder(options.value(QStringLiteral("png")), &error))
+        throw Error(error);
     if (!r209::engine::ReportFileWriter::writePdf(run, outFile, &error))
         throw Error(error);
     if (options.has(QStringLiteral("png")) && !r209::engine::ReportFileWriter::writePngs(run, options.value(QStringLiteral("png")), 96, &error))

@@ -1,11 +1,16 @@
 #include "tools/ReportRequest.h"
 
+#include "reports/r209/R209FormQueries.h"
 #include "session/ConnectionParams.h"
+#include "erpdb/EmbeddedSchema.h"
 #include "session/Error.h"
 #include "session/TGlobal_Library.h"
 #include "tools/ToolOptions.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <cmath>
+#include <sys/stat.h>
 
 using r209::Error;
 
@@ -20,6 +25,23 @@ double numberOption(const ToolOptions &options, const QString &name)
     if (!ok || !std::isfinite(number))
         throw Error(QStringLiteral("A opção --%1 precisa de um número: \"%2\".").arg(name, options.value(name)));
     return number;
+}
+
+// The same file as `other` (device and inode), both existing.
+bool sameFile(const QString &path, const QString &other)
+{
+    struct stat a{};
+    struct stat b{};
+    return ::stat(QFile::encodeName(path).constData(), &a) == 0 && ::stat(QFile::encodeName(other).constData(), &b) == 0
+        && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// `path` with its folder resolved, also when the file does not exist yet.
+QString resolvedPath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
 }
 
 QDate dateOption(const ToolOptions &options, const QString &name)
@@ -67,4 +89,23 @@ void ReportRequest::logOn(r209::TGlobal_Library &library) const
     connection.setParam(r209::ConnectionParams::UserName, m_user);
     connection.setParam(r209::ConnectionParams::Password, m_password);
     library.SetEmpresa(m_parameters.codigoEmpresa);
+    if (!r209::R209FormQueries(connection).companyAllowed(m_parameters.codigoEmpresa))
+        throw Error(QStringLiteral("O usuário %1 não tem permissão para a empresa %2.")
+                        .arg(m_user.toUpper(), QString::number(m_parameters.codigoEmpresa, 'g', 15)));
+}
+
+void ReportRequest::refuseDatabaseFile(const QString &path) const
+{
+    const QString target = resolvedPath(path);
+    const QString folder = QFileInfo(m_folder).canonicalFilePath();
+    static const QStringList companions{QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+    for (const QString &schema : r209::EmbeddedSchema::schemaNames()) {
+        const QString file = r209::EmbeddedSchema::fileOf(folder.isEmpty() ? m_folder : folder, schema);
+        for (const QString &suffix : companions) {
+            if (target == resolvedPath(file + suffix) || sameFile(path, file + suffix))
+                throw Error(QStringLiteral("O arquivo de saída %1 é um arquivo do banco de dados que está sendo lido; "
+                                           "escolha outro nome.")
+                                .arg(path));
+        }
+    }
 }

@@ -28,8 +28,14 @@ public:
     const QString &manifestTyped() const { return m_manifestTyped; }
     const QString &orderTyped() const { return m_orderTyped; }
 
-    // Logs on as a host does, then makes the company current.
+    // Logs on as a host does, makes the company current and checks that the
+    // user may work with it, by the permission the form's company list uses.
     void logOn(r209::TGlobal_Library &library) const;
+
+    // Throws r209::Error when `path` names a file of the database being read
+    // (a schema file or one of SQLite's files beside it), whatever the path's
+    // spelling, symbolic links or hard links.
+    void refuseDatabaseFile(const QString &path) const;
 
 private:
     QString m_folder;

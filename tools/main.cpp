@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -27,6 +28,10 @@ void printFailure(const QString &message)
 
 int main(int argc, char **argv)
 {
+    // Past a file-size limit (ulimit -f) a write should fail and be reported,
+    // with the earlier file kept, rather than the signal killing the process
+    // half way through.
+    std::signal(SIGXFSZ, SIG_IGN);
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));

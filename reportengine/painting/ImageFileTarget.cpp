@@ -2,6 +2,7 @@
 
 #include "reportengine/painting/PagePainter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -37,14 +38,34 @@ QPainter *ImageFileTarget::beginPage()
     return &m_painter;
 }
 
+QString ImageFileTarget::pageFileName(int pageNumber)
+{
+    return QStringLiteral("page-%1.png").arg(pageNumber, 4, 10, QLatin1Char('0'));
+}
+
+// The image is encoded in memory, then written whole: a full disk fails the
+// write of the finished bytes (the target keeps its old page or does not
+// appear), never the PNG encoder half way, whose library would report the
+// failure on stderr by itself.
 bool ImageFileTarget::endPage()
 {
     m_painter.end();
-    const QString file =
-        QDir(m_folder).filePath(QStringLiteral("page-%1.png").arg(m_files.size() + 1, 4, 10, QLatin1Char('0')));
+    const QString file = QDir(m_folder).filePath(pageFileName(int(m_files.size()) + 1));
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!m_image.save(&buffer, "PNG")) {
+            m_error = QStringLiteral("Não foi possível gerar a imagem %1.").arg(file);
+            return false;
+        }
+    }
     QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || !m_image.save(&out, "PNG") || !out.commit()) {
-        m_error = QStringLiteral("Não foi possível gravar o arquivo %1.").arg(file);
+    // The explicit flush: QSaveFile::commit() renames even when flushing its
+    // buffer fails.
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush() || !out.commit()) {
+        m_error = QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(file, out.errorString());
+        out.cancelWriting();
         return false;
     }
     m_files.append(file);

@@ -26,6 +26,8 @@ public:
     QString errorString() const override { return m_error; }
 
     const QStringList &files() const { return m_files; }
+    // "page-0001.png" for page 1.
+    static QString pageFileName(int pageNumber);
 
 private:
     QString m_folder;

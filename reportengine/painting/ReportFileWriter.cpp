@@ -6,7 +6,10 @@
 #include "reportengine/painting/RunPainter.h"
 #include "reportengine/pdf/PdfReportWriter.h"
 
+#include <QDir>
 #include <QIODevice>
+#include <QRegularExpression>
+#include <QSaveFile>
 
 namespace r209::engine {
 
@@ -47,6 +50,29 @@ bool addPages(ReportRun &run, pdf::PdfReportWriter &writer, const ReportFileWrit
     }
 }
 
+// Pages of an earlier, longer report: our own page-NNNN.png files beyond
+// the last page just written. Nothing else in the folder is touched.
+bool removeStalePages(const QString &folder, int pageCount, QString *error)
+{
+    static const QRegularExpression pageFile(QStringLiteral("^page-(\\d{4,})\\.png$"));
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({QStringLiteral("page-*.png")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        const QRegularExpressionMatch match = pageFile.match(name);
+        if (!match.hasMatch())
+            continue;
+        bool ok = false;
+        const int number = match.captured(1).toInt(&ok);
+        if (ok && number >= 1 && number <= pageCount && name == ImageFileTarget::pageFileName(number))
+            continue;
+        if (!QFile::remove(dir.filePath(name))) {
+            setError(error, QStringLiteral("Não foi possível remover a página antiga %1.").arg(dir.filePath(name)));
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool ReportFileWriter::writePdf(ReportRun &run, const QString &fileName, QString *error)
@@ -84,13 +110,38 @@ bool ReportFileWriter::writePdf(ReportRun &run, QIODevice &device, const Progres
     return true;
 }
 
+bool ReportFileWriter::preparePngFolder(const QString &folder, QString *error)
+{
+    const QFileInfo info(folder);
+    if (info.exists() && !info.isDir()) {
+        setError(error, QStringLiteral("%1 não é uma pasta.").arg(folder));
+        return false;
+    }
+    if (!QDir().mkpath(folder)) {
+        setError(error, QStringLiteral("Não foi possível criar a pasta %1.").arg(folder));
+        return false;
+    }
+    // A probe written and removed the way the pages will be written.
+    QSaveFile probe(QDir(folder).filePath(ImageFileTarget::pageFileName(1)));
+    if (!probe.open(QIODevice::WriteOnly)) {
+        setError(error, QStringLiteral("Não foi possível gravar na pasta %1: %2").arg(folder, probe.errorString()));
+        return false;
+    }
+    probe.cancelWriting();
+    return true;
+}
+
 bool ReportFileWriter::writePngs(ReportRun &run, const QString &folder, int dotsPerInch, QString *error)
 {
+    if (!preparePngFolder(folder, error))
+        return false;
     ImageFileTarget target(folder, run.pageSizeMm(), dotsPerInch);
     const PaintRunResult result = paintRun(run, target);
-    if (!result.ok())
+    if (!result.ok()) {
         setError(error, result.error);
-    return result.ok();
+        return false;
+    }
+    return removeStalePages(folder, run.pageCount(), error);
 }
 
 } // namespace r209::engine

@@ -14,6 +14,8 @@ class ReportRun;
 // the way. Both need a QGuiApplication (fonts). They return false and set
 // `error` when the file cannot be written. A PDF carries the report's
 // document information and the run's print time as its creation date.
+// Every file is written whole to a temporary file beside it and renamed over
+// the target when complete: a failure leaves the earlier file as it was.
 class ReportFileWriter
 {
 public:
@@ -29,7 +31,12 @@ public:
     // with `error` empty when `progress` cancelled.
     static bool writePdf(ReportRun &run, QIODevice &device, const Progress &progress, QString *error = nullptr);
     // One PNG per page, "page-0001.png" … in `folder`, at `dotsPerInch`.
+    // Afterwards the folder holds exactly this run's pages: our page files
+    // beyond the last page are removed; other files are left alone.
     static bool writePngs(ReportRun &run, const QString &folder, int dotsPerInch = 96, QString *error = nullptr);
+    // Makes `folder` if needed and checks that pages can be written there,
+    // so a caller can refuse a bad folder before writing anything else.
+    static bool preparePngFolder(const QString &folder, QString *error = nullptr);
 };
 
 } // namespace r209::engine

@@ -16,7 +16,7 @@ PdfObjectWriter::PdfObjectWriter(QIODevice &device)
 
 bool PdfObjectWriter::open()
 {
-    if (m_device == &m_file && !m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (m_device == &m_file && !m_file.open(QIODevice::WriteOnly))
         return false;
     if (!m_device->isWritable())
         return false;
@@ -57,14 +57,26 @@ bool PdfObjectWriter::finish(int catalog, int info)
     write(table);
     if (m_device != &m_file)
         return !m_failed;
-    m_file.close();
-    return !m_failed && m_file.error() == QFileDevice::NoError;
+    // Flushed here: QSaveFile::commit() renames even when its own flush fails.
+    if (!m_failed && !m_file.flush()) {
+        m_failed = true;
+        m_error = m_file.errorString();
+    }
+    if (m_failed) {
+        m_file.cancelWriting();
+        m_file.commit(); // only removes the temporary file
+        return false;
+    }
+    return m_file.commit();
 }
 
 void PdfObjectWriter::write(const QByteArray &data)
 {
-    if (m_device->write(data) != data.size())
+    // After a failed write the rest is only counted: the output is discarded.
+    if (!m_failed && m_device->write(data) != data.size()) {
         m_failed = true;
+        m_error = m_device->errorString();
+    }
     m_position += data.size();
 }
 

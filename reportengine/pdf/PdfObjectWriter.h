@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
+#include <QSaveFile>
 #include <QString>
 #include <vector>
 
@@ -10,6 +10,8 @@ namespace r209::engine::pdf {
 // The file layer of a PDF: numbered objects written as they come, their
 // offsets kept for the cross-reference table written by finish().
 // Object numbers may be reserved first and written later, in any order.
+// The bytes go to a temporary file beside the target, renamed over it by a
+// successful finish(); a failed or abandoned file leaves the target as it was.
 class PdfObjectWriter
 {
 public:
@@ -18,24 +20,26 @@ public:
     explicit PdfObjectWriter(QIODevice &device);
 
     bool open();
-    QString errorString() const { return m_device->errorString(); }
+    QString errorString() const { return m_error.isEmpty() ? m_device->errorString() : m_error; }
 
     int reserve();
     // `dictionary` is the object's whole text, e.g. "<< /Type /Page ... >>".
     void writeObject(int number, const QByteArray &dictionary);
     // A stream object; `extraEntries` go into its dictionary besides /Length.
     void writeStream(int number, const QByteArray &extraEntries, const QByteArray &data);
-    // Cross-reference table and trailer; false when the file could not be written.
+    // Cross-reference table and trailer, then the file replaces the target;
+    // false when the file could not be written (the target is untouched).
     bool finish(int catalog, int info);
 
 private:
     void write(const QByteArray &data);
 
-    QFile m_file;
+    QSaveFile m_file; // when writing a file by name: whole or not at all
     QIODevice *m_device = &m_file;
     std::vector<qint64> m_offsets; // by object number; 0 = not written yet
     qint64 m_position = 0;
     bool m_failed = false;
+    QString m_error; // the failed write's reason, kept past cancelWriting()
 };
 
 } // namespace r209::engine::pdf

@@ -19,6 +19,14 @@ MemoryDataSet R209FormQueries::companies()
     return MemoryDataSet::read(query.select(), {QMetaType::fromType<qlonglong>(), QMetaType::fromType<QString>()});
 }
 
+bool R209FormQueries::companyAllowed(double company)
+{
+    SqlStatement query(m_connection);
+    query.setLines(SqlCatalog::lines(R209Statements::Folder, m_connection.dialect(), QStringLiteral("r209_empresa_permitida")));
+    query.bind(QStringLiteral("CODIGO_EMPRESA"), company);
+    return query.open() && query.value(QStringLiteral("PERMITIDA")).toInt() == 1;
+}
+
 bool R209FormQueries::orderExists(double company, double manifest, const QDate &from, const QDate &to, double order)
 {
     SqlStatement query(m_connection);

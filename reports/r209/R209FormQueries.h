@@ -20,6 +20,10 @@ public:
     // The companies the user may choose: CODIGO_EMPRESA and the display
     // text RAZAO_SOCIAL ("( 01) Name"), sorted by the company's own name.
     MemoryDataSet companies();
+    // Whether the user may work with the company: the server's permission
+    // routine that also filters companies(). Commands that report on a
+    // company outside the form check it here.
+    bool companyAllowed(double company);
 
     // Whether the order exists for the company, billed within the range
     // and, when `manifest` is not 0, on that manifest.

@@ -2,12 +2,18 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMap>
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,9 +24,17 @@ struct ToolResult
     QString err;
 };
 
-ToolResult runTool(const QStringList &arguments)
+// `fileSizeLimit` > 0 runs the tool under that RLIMIT_FSIZE (bytes): every
+// write past it fails as on a full disk.
+ToolResult runTool(const QStringList &arguments, qint64 fileSizeLimit = 0)
 {
     QProcess process;
+    if (fileSizeLimit > 0) {
+        process.setChildProcessModifier([fileSizeLimit] {
+            const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
     process.start(QStringLiteral(R209_TOOL), arguments);
     ToolResult result;
     if (!process.waitForFinished(300000)) {
@@ -63,6 +77,22 @@ QStringList csvFields(const QString &line)
     return fields;
 }
 
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every file of a folder with its bytes, to compare a folder before and after.
+QMap<QString, QByteArray> folderContents(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        files.insert(name, contents(dir.filePath(name)));
+    return files;
+}
+
 } // namespace
 
 // r209 pdf as other tools call it: a demo database, the PDF read back, and
@@ -77,6 +107,13 @@ private slots:
     void pagesAsPngs();
     void unknownOrderGivesOneBlankPage();
     void unwritableOutputFails();
+    void failedWriteKeepsEarlierFiles_data();
+    void failedWriteKeepsEarlierFiles();
+    void pngFolderHoldsOnlyThisReport();
+    void badPngFolderLeavesThePdf();
+    void outputNamingADatabaseFile_data();
+    void outputNamingADatabaseFile();
+    void companyTheUserMayNotUse();
     void failures_data();
     void failures();
 
@@ -181,6 +218,167 @@ void R209PdfCommandTest::unwritableOutputFails()
     QCOMPARE(result.err.trimmed().count(QLatin1Char('\n')), 0);
     QVERIFY2(result.err.startsWith(QStringLiteral("r209: ")) && result.err.contains(QStringLiteral("/nonexistent-folder/r209.pdf")),
              qPrintable(result.err));
+}
+
+// A full disk or a file-size limit part way through: the earlier PDF and
+// pages stay byte-identical, no temporary file is left beside them, no page
+// is left empty, and the failure is one line of our own (no library noise).
+void R209PdfCommandTest::failedWriteKeepsEarlierFiles_data()
+{
+    QTest::addColumn<bool>("pages");
+    QTest::addColumn<qint64>("limit");
+    QTest::newRow("the PDF") << false << qint64(8 * 1024);
+    // A limit the PDF of one blank page stays under and the page's PNG does not.
+    QTest::newRow("the PNG pages") << true << qint64(0);
+}
+
+void R209PdfCommandTest::failedWriteKeepsEarlierFiles()
+{
+    QFETCH(bool, pages);
+    QFETCH(qint64, limit);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("r209.pdf"));
+    const QString folder = dir.filePath(QStringLiteral("pages"));
+    QStringList written{QStringLiteral("--out"), pdf};
+    if (pages)
+        written << QStringLiteral("--png") << folder;
+    const ToolResult first = runTool(QStringList{QStringLiteral("pdf")} + connection() + written);
+    QVERIFY2(first.exitCode == 0, qPrintable(first.err));
+    const QMap<QString, QByteArray> before = folderContents(dir.path());
+    const QMap<QString, QByteArray> pagesBefore = folderContents(folder);
+    QVERIFY(contents(pdf).startsWith("%PDF"));
+
+    QStringList blank = written;
+    if (pages) {
+        blank << QStringLiteral("--order") << QStringLiteral("999999999");
+        // Measured: the blank report's PDF is far smaller than its PNG page.
+        QTemporaryDir probe;
+        const ToolResult sizes = runTool(QStringList{QStringLiteral("pdf")} + connection()
+                                         + QStringList{QStringLiteral("--out"), probe.filePath(QStringLiteral("p.pdf")),
+                                                       QStringLiteral("--png"), probe.path(), QStringLiteral("--order"),
+                                                       QStringLiteral("999999999")});
+        QVERIFY2(sizes.exitCode == 0, qPrintable(sizes.err));
+        const qint64 pdfSize = QFileInfo(probe.filePath(QStringLiteral("p.pdf"))).size();
+        const qint64 pngSize = QFileInfo(probe.filePath(QStringLiteral("page-0001.png"))).size();
+        QVERIFY2(pdfSize < pngSize, qPrintable(QStringLiteral("%1 %2").arg(pdfSize).arg(pngSize)));
+        limit = (pdfSize + pngSize) / 2;
+        // The earlier run left more than one page, so a failure must not touch them.
+        QVERIFY(pagesBefore.size() > 1);
+    } else {
+        QVERIFY(before.value(QStringLiteral("r209.pdf")).size() > limit);
+    }
+    const ToolResult failed = runTool(QStringList{QStringLiteral("pdf")} + connection() + blank, limit);
+    QCOMPARE(failed.exitCode, 1);
+    QVERIFY2(failed.err.startsWith(QStringLiteral("r209: ")) && failed.err.endsWith(QLatin1Char('\n'))
+                 && failed.err.count(QLatin1Char('\n')) == 1,
+             qPrintable(failed.err));
+    QVERIFY2(!failed.err.contains(QStringLiteral("libpng")), qPrintable(failed.err));
+    QVERIFY2(failed.err.contains(pages ? QStringLiteral("page-0001.png") : QStringLiteral("r209.pdf")), qPrintable(failed.err));
+
+    QCOMPARE(folderContents(dir.path()).keys(), before.keys());
+    if (pages) {
+        // The PDF came first and was complete: it is the new report's.
+        QVERIFY(contents(pdf).startsWith("%PDF") && contents(pdf).endsWith("%%EOF\n"));
+        QCOMPARE(folderContents(folder).keys(), pagesBefore.keys());
+        QVERIFY(folderContents(folder) == pagesBefore);
+    } else {
+        QVERIFY(folderContents(dir.path()) == before);
+    }
+}
+
+// A second, shorter report into the same --png folder: the folder then
+// holds exactly its pages; files that are not ours stay.
+void R209PdfCommandTest::pngFolderHoldsOnlyThisReport()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("pages"));
+    QVERIFY(QDir().mkpath(folder));
+    QFile notes(QDir(folder).filePath(QStringLiteral("notas.txt")));
+    QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("anotações\n") > 0);
+    notes.close();
+    const QStringList out{QStringLiteral("--out"), dir.filePath(QStringLiteral("r209.pdf")), QStringLiteral("--png"), folder};
+    ToolResult result = runTool(QStringList{QStringLiteral("pdf")} + connection() + out);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY(QDir(folder).entryList({QStringLiteral("page-*.png")}, QDir::Files).size() > 1);
+
+    result = runTool(QStringList{QStringLiteral("pdf")} + connection() + out
+                     + QStringList{QStringLiteral("--order"), QStringLiteral("999999999")});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{QStringLiteral("notas.txt"), QStringLiteral("page-0001.png")}));
+    const QImage page(QDir(folder).filePath(QStringLiteral("page-0001.png")));
+    QVERIFY(!page.isNull());
+    QCOMPARE(page.pixel(page.width() / 2, page.height() / 10), qRgb(255, 255, 255));
+}
+
+// A --png that cannot be a folder is refused before the PDF is replaced.
+void R209PdfCommandTest::badPngFolderLeavesThePdf()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("r209.pdf"));
+    ToolResult result = runTool(QStringList{QStringLiteral("pdf")} + connection() + QStringList{QStringLiteral("--out"), pdf});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    const QByteArray before = contents(pdf);
+    const QString notAFolder = dir.filePath(QStringLiteral("ocupado"));
+    QFile file(notAFolder);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+    file.close();
+
+    result = runTool(QStringList{QStringLiteral("pdf")} + connection()
+                     + QStringList{QStringLiteral("--order"), QStringLiteral("999999999"), QStringLiteral("--out"), pdf,
+                                   QStringLiteral("--png"), notAFolder});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(notAFolder) && result.err.count(QLatin1Char('\n')) == 1, qPrintable(result.err));
+    QVERIFY(contents(pdf) == before);
+    QCOMPARE(contents(notAFolder), QByteArray("x"));
+}
+
+void R209PdfCommandTest::outputNamingADatabaseFile_data()
+{
+    QTest::addColumn<QString>("name"); // relative to the test's folder
+    QTest::addColumn<QString>("link"); // made a symbolic (s:) or hard (h:) link to db/zovek_ven.db first
+    QTest::newRow("a schema file") << QStringLiteral("db/zovek_ven.db") << QString();
+    QTest::newRow("the same, spelt otherwise") << QStringLiteral("db/../db/./zovek_fis.db") << QString();
+    QTest::newRow("SQLite's journal beside it") << QStringLiteral("db/zovek.db-journal") << QString();
+    QTest::newRow("a symbolic link to it") << QStringLiteral("ligacao.pdf") << QStringLiteral("s");
+    QTest::newRow("a hard link to it") << QStringLiteral("outro-nome.pdf") << QStringLiteral("h");
+}
+
+void R209PdfCommandTest::outputNamingADatabaseFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, link);
+    const QString target = m_dir.filePath(name);
+    const QString database = m_dir.filePath(QStringLiteral("db"));
+    if (link == QStringLiteral("s"))
+        QVERIFY(QFile::link(QDir(database).filePath(QStringLiteral("zovek_ven.db")), target));
+    if (link == QStringLiteral("h"))
+        QCOMPARE(::link(QFile::encodeName(QDir(database).filePath(QStringLiteral("zovek_ven.db"))).constData(),
+                        QFile::encodeName(target).constData()),
+                 0);
+    const QMap<QString, QByteArray> before = folderContents(database);
+
+    const ToolResult result = runTool(QStringList{QStringLiteral("pdf")} + connection()
+                                      + QStringList{QStringLiteral("--out"), target});
+    if (!link.isEmpty())
+        QFile::remove(target);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(QStringLiteral("banco de dados")) && result.err.count(QLatin1Char('\n')) == 1,
+             qPrintable(result.err));
+    QVERIFY(folderContents(database) == before);
+}
+
+// The form lists only the companies the user may use; the command checks
+// the same permission (the demo user may use companies 1 to 3).
+void R209PdfCommandTest::companyTheUserMayNotUse()
+{
+    const QString pdf = m_dir.filePath(QStringLiteral("company4.pdf"));
+    QStringList arguments = connection();
+    arguments[arguments.indexOf(QStringLiteral("--company")) + 1] = QStringLiteral("4");
+    const ToolResult result = runTool(QStringList{QStringLiteral("pdf")} + arguments + QStringList{QStringLiteral("--out"), pdf});
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.err, QStringLiteral("r209: O usuário DEMO não tem permissão para a empresa 4.\n"));
+    QVERIFY(!QFileInfo::exists(pdf));
 }
 
 void R209PdfCommandTest::failures_data()

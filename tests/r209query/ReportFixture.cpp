@@ -15,6 +15,7 @@ ReportFixture::ReportFixture()
     for (const QString &schema : r209::EmbeddedSchema::schemaNames())
         exec(QStringLiteral("PRAGMA %1.synchronous = OFF").arg(schema));
     addCompany(1, 1234, 0);
+    allowCompany(1);
     addCustomer(10, {QStringLiteral("Açougue Boi Gordo Ltda"), QStringLiteral("12345678000195"),
                      QStringLiteral("110042490114"), QStringLiteral("J"), QStringLiteral("SP"),
                      QStringLiteral("01310-100"), QStringLiteral("Avenida Paulista"), QStringLiteral("1000"),

@@ -186,6 +186,10 @@ void TestR209Rows::badOptions_data()
                                       << QStringLiteral("senha inválidos");
     QTest::newRow("a database error: a product code that is no number")
         << with(QStringLiteral("--company"), QStringLiteral("7")) << QStringLiteral("'7A'");
+    // The form lists only the companies the user may use; rows checks the same.
+    QTest::newRow("a company the user may not use")
+        << with(QStringLiteral("--company"), QStringLiteral("8"))
+        << QStringLiteral("O usuário %1 não tem permissão para a empresa 8.").arg(ReportFixture::User);
 }
 
 void TestR209Rows::badOptions()
@@ -196,6 +200,16 @@ void TestR209Rows::badOptions()
     ReportFixture db;
     // Company 7 ships a lot of a product whose code is no number.
     db.addCompany(7, 7, 0);
+    db.allowCompany(7);
+    // Company 8 has an invoiced order the user TESTE may not see.
+    db.addCompany(8, 8, 0);
+    db.addManifest(80, 8, QStringLiteral("FFF6666"), QVariant());
+    db.addOrder(800, 8, 80, QStringLiteral("2024-03-05 00:00:00"));
+    db.addInvoice(80, 800, 8800);
+    db.addItem(8000, 800, 1);
+    ReportFixture::Lot lot8;
+    lot8.item = 8000;
+    db.addLot(lot8);
     db.addManifest(70, 7, QStringLiteral("EEE5555"), QVariant());
     db.addOrder(700, 7, 70, QStringLiteral("2024-03-05 00:00:00"));
     db.addInvoice(70, 700, 7700);
@@ -272,6 +286,13 @@ void TestR209Rows::demoDatabase()
                           + QStringList{QStringLiteral("--company"), QString::number(company), QStringLiteral("--from"),
                                         range.from.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("--to"),
                                         range.to.toString(QStringLiteral("dd/MM/yyyy"))});
+            if (company == 4) {
+                // The demo user may not use company 4: rows refuses it, as the form does not list it.
+                QCOMPARE(run.exitCode, 1);
+                QVERIFY(run.out.isEmpty());
+                QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("r209: O usuário DEMO não tem permissão para a empresa 4.\n"));
+                continue;
+            }
             QVERIFY2(run.exitCode == 0, run.err.constData());
             if (firstReport.isEmpty())
                 firstReport = QString::fromUtf8(run.out);
@@ -303,6 +324,19 @@ void TestR209Rows::demoDatabase()
     }
     admin = QSqlDatabase();
     r209::EmbeddedDatabase::close(QStringLiteral("demo-admin"));
+
+    // The form opens on today's date: each company the demo user may use has
+    // a report on today and on each of the six days before.
+    for (int company = 1; company <= 3; ++company) {
+        for (int back = 0; back < 7; ++back) {
+            const QString day = today.addDays(-back).toString(QStringLiteral("dd/MM/yyyy"));
+            run = runTool(rowsArguments(folder, user, password)
+                          + QStringList{QStringLiteral("--company"), QString::number(company), QStringLiteral("--from"),
+                                        day, QStringLiteral("--to"), day});
+            QVERIFY2(run.exitCode == 0, run.err.constData());
+            QVERIFY2(parseCsv(QString::fromUtf8(run.out)).size() > 1, qPrintable(QStringLiteral("%1 %2").arg(company).arg(day)));
+        }
+    }
 
     // The same seed on the same day gives the same data.
     const QString again = dir.filePath(QStringLiteral("again"));

@@ -1,0 +1,2 @@
+SELECT zovek_permissao_empresa(:CODIGO_EMPRESA) PERMITIDA
+  FROM dual

@@ -1,0 +1,287 @@
+// The embedded database folder through the built r209 program: made whole
+// or not at all, private to its owner, never written by a reader, and its
+// read failures named for what they are.
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <grp.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct ToolResult
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// `setUp` runs in the child before the tool starts (limits, another user).
+ToolResult runTool(const QStringList &arguments, const std::function<void()> &setUp = {})
+{
+    QProcess process;
+    if (setUp)
+        process.setChildProcessModifier(setUp);
+    process.start(QStringLiteral(R209_TOOL), arguments);
+    ToolResult result;
+    if (!process.waitForFinished(300000)) {
+        result.err = process.errorString();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+std::function<void()> fileSizeLimit(qint64 bytes)
+{
+    return [bytes] {
+        const rlimit limit{rlim_t(bytes), rlim_t(bytes)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    };
+}
+
+bool oneLineFailure(const ToolResult &result)
+{
+    return result.exitCode == 1 && result.err.startsWith(QStringLiteral("r209: "))
+        && result.err.endsWith(QLatin1Char('\n')) && result.err.count(QLatin1Char('\n')) == 1;
+}
+
+QStringList listing(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Names, bytes and modification times of every file of a folder.
+QMap<QString, QPair<QByteArray, QDateTime>> snapshot(const QString &folder)
+{
+    QMap<QString, QPair<QByteArray, QDateTime>> files;
+    for (const QString &name : listing(folder)) {
+        QFile file(QDir(folder).filePath(name));
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        files.insert(name, {bytes, QFileInfo(file).fileTime(QFileDevice::FileModificationTime)});
+    }
+    return files;
+}
+
+int modeOf(const QString &path)
+{
+    struct stat info{};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
+}
+
+QString demoPassword()
+{
+    const QSettings settings(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("r209/r209.ini")),
+                             QSettings::IniFormat);
+    return settings.value(QStringLiteral("demo/password")).toString();
+}
+
+QStringList todaysRows(const QString &folder, const QString &password)
+{
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return {QStringLiteral("rows"), QStringLiteral("--db"), folder, QStringLiteral("--user"), QStringLiteral("DEMO"),
+            QStringLiteral("--password"), password, QStringLiteral("--company"), QStringLiteral("1"),
+            QStringLiteral("--from"), today, QStringLiteral("--to"), today};
+}
+
+} // namespace
+
+class DatabaseFolderTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void failedBuildLeavesNothing_data();
+    void failedBuildLeavesNothing();
+    void privateToItsOwner_data();
+    void privateToItsOwner();
+    void tooManyOrdersRefused_data();
+    void tooManyOrdersRefused();
+    void walFolderUntouched();
+    void unreadableFolderIsPermissionDenied();
+};
+
+// A disk that fills up part way (a file-size limit here): the target is as
+// before (missing, or the empty folder the user made), nothing of ours is
+// left beside it, and a retry succeeds.
+void DatabaseFolderTest::failedBuildLeavesNothing_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<bool>("folderExists");
+    const QStringList create{QStringLiteral("db"), QStringLiteral("create"), QStringLiteral("DIR"), QStringLiteral("--user"),
+                             QStringLiteral("U"), QStringLiteral("--password"), QStringLiteral("senha")};
+    const QStringList demo{QStringLiteral("db"), QStringLiteral("demo"), QStringLiteral("DIR"), QStringLiteral("--orders"),
+                           QStringLiteral("300")};
+    // The schema files are a few SQLite pages each; the demo data is far more.
+    QTest::newRow("create, new folder") << create << qint64(6000) << false;
+    QTest::newRow("create, empty folder") << create << qint64(6000) << true;
+    QTest::newRow("demo, new folder") << demo << qint64(64 * 1024) << false;
+    QTest::newRow("demo, empty folder") << demo << qint64(64 * 1024) << true;
+}
+
+void DatabaseFolderTest::failedBuildLeavesNothing()
+{
+    QFETCH(QStringList, command);
+    QFETCH(qint64, limit);
+    QFETCH(bool, folderExists);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("banco"));
+    if (folderExists)
+        QVERIFY(QDir().mkpath(folder));
+    command.replace(command.indexOf(QStringLiteral("DIR")), folder);
+
+    const ToolResult failed = runTool(command, fileSizeLimit(limit));
+    QVERIFY2(oneLineFailure(failed), qPrintable(failed.err));
+    QCOMPARE(listing(dir.path()), folderExists ? QStringList{QStringLiteral("banco")} : QStringList());
+    if (folderExists)
+        QCOMPARE(listing(folder), QStringList());
+
+    const ToolResult retry = runTool(command);
+    QVERIFY2(retry.exitCode == 0, qPrintable(retry.err));
+    QCOMPARE(listing(dir.path()), QStringList{QStringLiteral("banco")});
+    QCOMPARE(listing(folder).size(), 7);
+}
+
+// Anyone who can read the files reads the data: a new folder is its owner's
+// only (0700), every file 0600. A folder the user made keeps its mode.
+void DatabaseFolderTest::privateToItsOwner_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::newRow("create") << QStringList{QStringLiteral("db"), QStringLiteral("create"), QStringLiteral("DIR"),
+                                           QStringLiteral("--user"), QStringLiteral("U"), QStringLiteral("--password"),
+                                           QStringLiteral("senha")};
+    QTest::newRow("demo") << QStringList{QStringLiteral("db"), QStringLiteral("demo"), QStringLiteral("DIR"),
+                                         QStringLiteral("--orders"), QStringLiteral("20")};
+}
+
+void DatabaseFolderTest::privateToItsOwner()
+{
+    QFETCH(QStringList, command);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("banco"));
+    const qsizetype at = command.indexOf(QStringLiteral("DIR"));
+    // A permissive umask must not widen them.
+    const mode_t previous = ::umask(0);
+    command[at] = folder;
+    const ToolResult made = runTool(command);
+    QStringList again = command;
+    const QString shared = dir.filePath(QStringLiteral("compartilhada"));
+    QVERIFY(QDir().mkpath(shared));
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), 0750) == 0);
+    again[at] = shared;
+    const ToolResult intoExisting = runTool(again);
+    ::umask(previous);
+    QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+    QVERIFY2(intoExisting.exitCode == 0, qPrintable(intoExisting.err));
+
+    QCOMPARE(modeOf(folder), 0700);
+    QCOMPARE(modeOf(shared), 0750);
+    for (const QString &base : {folder, shared}) {
+        const QStringList files = listing(base);
+        QCOMPARE(files.size(), 7);
+        for (const QString &file : files)
+            QVERIFY2(modeOf(QDir(base).filePath(file)) == 0600, qPrintable(file));
+    }
+}
+
+void DatabaseFolderTest::tooManyOrdersRefused_data()
+{
+    QTest::addColumn<QString>("orders");
+    QTest::newRow("beyond 32 bits") << QStringLiteral("2147483648");
+    QTest::newRow("just above the maximum") << QStringLiteral("200001");
+    QTest::newRow("none") << QStringLiteral("0");
+    QTest::newRow("negative") << QStringLiteral("-5");
+}
+
+void DatabaseFolderTest::tooManyOrdersRefused()
+{
+    QFETCH(QString, orders);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("banco"));
+    const ToolResult result = runTool({QStringLiteral("db"), QStringLiteral("demo"), folder, QStringLiteral("--orders"), orders});
+    QVERIFY2(oneLineFailure(result), qPrintable(result.err));
+    QVERIFY2(result.err.contains(QStringLiteral("200000")), qPrintable(result.err));
+    QVERIFY(!QFileInfo::exists(folder));
+}
+
+// A schema file switched to WAL journal mode: a reading session must not
+// create its -wal and -shm files (or change anything) in the folder.
+void DatabaseFolderTest::walFolderUntouched()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("banco"));
+    const ToolResult made = runTool({QStringLiteral("db"), QStringLiteral("demo"), folder, QStringLiteral("--orders"),
+                                     QStringLiteral("30")});
+    QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+    const QString password = demoPassword();
+    QVERIFY(!password.isEmpty());
+    // Before: the report of today reads fine.
+    ToolResult rows = runTool(todaysRows(folder, password));
+    QVERIFY2(rows.exitCode == 0, qPrintable(rows.err));
+
+    sqlite3 *handle = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(QDir(folder).filePath(QStringLiteral("zovek_ven.db"))).constData(), &handle),
+             SQLITE_OK);
+    QCOMPARE(sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_close(handle), SQLITE_OK);
+    const auto before = snapshot(folder);
+    QCOMPARE(before.size(), 7); // the -wal and -shm files went with the last connection
+
+    rows = runTool(todaysRows(folder, password));
+    QVERIFY2(oneLineFailure(rows), qPrintable(rows.err));
+    QVERIFY2(rows.err.contains(QStringLiteral("zovek_ven.db")) && rows.err.contains(QStringLiteral("WAL")), qPrintable(rows.err));
+    QCOMPARE(listing(folder), before.keys());
+    QVERIFY(snapshot(folder) == before);
+}
+
+// A folder the user may not enter is reported as such, not as a folder
+// without database files.
+void DatabaseFolderTest::unreadableFolderIsPermissionDenied()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("banco"));
+    const ToolResult made = runTool({QStringLiteral("db"), QStringLiteral("create"), folder, QStringLiteral("--user"),
+                                     QStringLiteral("U"), QStringLiteral("--password"), QStringLiteral("senha")});
+    QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+    const QStringList rows{QStringLiteral("rows"), QStringLiteral("--db"), folder, QStringLiteral("--user"), QStringLiteral("U"),
+                           QStringLiteral("--password"), QStringLiteral("senha"), QStringLiteral("--company"),
+                           QStringLiteral("1"), QStringLiteral("--from"), QStringLiteral("01/03/2024"),
+                           QStringLiteral("--to"), QStringLiteral("01/03/2024")};
+    ToolResult result;
+    if (::geteuid() == 0) {
+        // Root reads everything: the tool runs as another user, for whom the
+        // owner-only folder is closed (the folder above it is open).
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
+        result = runTool(rows, [] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(99);
+        });
+    } else {
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0) == 0);
+        result = runTool(rows);
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+    }
+    QVERIFY2(oneLineFailure(result), qPrintable(result.err));
+    QVERIFY2(result.err.contains(QStringLiteral("Permissão negada")) && result.err.contains(folder), qPrintable(result.err));
+    QVERIFY2(!result.err.contains(QStringLiteral("falta o arquivo")), qPrintable(result.err));
+}
+
+QTEST_GUILESS_MAIN(DatabaseFolderTest)
+#include "tst_databasefolder.moc"
