@@ -68,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         const QStringList &lines = query.lines();
         check(lines.mid(0, 3) == wrapped);
-        const qsizetype where = query.lastIndexContaining(QueryText::WhereMarker);
-        const qsizetype orderBy = query.lastIndexContaining(QueryText::OrderByMarker);
+        const qsizetype where = query.lastMarkerLine(QueryText::WhereMarker);
+        const qsizetype orderBy = query.lastMarkerLine(QueryText::OrderByMarker);
         check(where >= 3 && orderBy > where);
         check(orderBy - where <= 2);
         for (qsizetype i = 3; i < lines.size(); ++i) {
