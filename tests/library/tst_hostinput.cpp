@@ -77,8 +77,16 @@ private slots:
         LoadedLibrary &library = LoadedLibrary::instance();
         library.connect(db.connectionText(QStringLiteral("3")));
         for (double code : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e10}) {
-            QVERIFY_THROWS_EXCEPTION(Error, library.setEmpresa(code));
+            bool refused = false;
+            try {
+                library.setEmpresa(code);
+            } catch (const Error &) {
+                refused = true;
+            }
+            // Reading the company back converts the session's number to an
+            // integer: a code let through trips the sanitizer build here.
             QCOMPARE(currentCompany(), 3);
+            QVERIFY(refused);
         }
         library.setEmpresa(2147483647.0);
         QCOMPARE(currentCompany(), 2147483647);
