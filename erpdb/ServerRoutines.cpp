@@ -26,7 +26,10 @@ EmbeddedSessionState &stateOf(sqlite3_context *context)
 
 void resultNumber(sqlite3_context *context, double value)
 {
-    if (value == double(qint64(value)))
+    // Only a whole number inside the 64-bit range may be converted; anything
+    // else (fractions, infinities, NaN, huge values) stays a double.
+    const bool whole = std::isfinite(value) && std::fabs(value) < 9.2e18 && value == std::trunc(value);
+    if (whole)
         sqlite3_result_int64(context, qint64(value));
     else
         sqlite3_result_double(context, value);

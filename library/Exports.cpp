@@ -67,7 +67,9 @@ R209_EXPORT int SetEmpresa(double codigoEmpresa)
 
 R209_EXPORT int Ex_F_RRastreabilidadeExpedicao(int modal)
 {
-    return guardedCall([&] { r209::LoadedLibrary::instance().launchReport(modal != 0); });
+    // The modal flag is a byte: hosts pass whatever the rest of the register
+    // holds, so only the low eight bits count (256 is modeless).
+    return guardedCall([&] { r209::LoadedLibrary::instance().launchReport((modal & 0xFF) != 0); });
 }
 
 R209_EXPORT void LibExit(void)

@@ -32,45 +32,51 @@ void LoadedLibrary::load()
 {
     if (s_instance)
         return;
+    // Everything is built first and published last: a failure part way
+    // leaves no instance behind, only the message every entry point reports.
+    LoadedLibrary *library = nullptr;
     try {
-        auto *library = new LoadedLibrary;
+        library = new LoadedLibrary;
         if (!QCoreApplication::instance()) {
             // Without a display Qt would abort the host's whole process.
-            if (!displayAvailable()) {
-                delete library;
+            if (!displayAvailable())
                 throw Error(QStringLiteral("Nenhuma tela disponível: defina DISPLAY ou QT_QPA_PLATFORM."));
-            }
             static int argc = 1;
             static char name[] = "Z83164_AV2105";
             static char *argv[] = {name, nullptr};
             library->m_ownApplication = new QApplication(argc, argv);
         } else if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-            delete library;
             throw Error(QStringLiteral("O programa hospedeiro não tem uma aplicação com janelas."));
         }
-        s_instance = library;
         library->Global_Library = new TGlobal_Library;
         library->F_PesquisaGlobal7 = new TF_PesquisaGlobal7(library->Global_Library);
         library->F_PesquisaGlobal7Report = new TF_PesquisaGlobal7Report(library->Global_Library);
         FormatSettings::setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+        s_loadError.clear();
+        s_instance = library;
+        return;
     } catch (const Error &error) {
         s_loadError = error.message();
     } catch (const std::exception &error) {
         s_loadError = QString::fromUtf8(error.what());
+    } catch (...) {
+        s_loadError = QStringLiteral("Erro desconhecido ao carregar a biblioteca.");
     }
+    delete library;
 }
 
 void LoadedLibrary::unload()
 {
-    delete s_instance;
-    s_instance = nullptr;
+    delete std::exchange(s_instance, nullptr);
 }
 
 LoadedLibrary::~LoadedLibrary()
 {
-    for (const QPointer<QDialog> &form : std::as_const(m_modelessForms))
-        delete form.data();
-    exit();
+    // Widgets may only be destroyed while an application object exists: a
+    // host that destroyed its own before unloading us leaves them to the
+    // process's end.
+    if (QApplication::instance())
+        exit();
     delete m_ownApplication;
 }
 
@@ -126,6 +132,16 @@ void LoadedLibrary::launchReport(bool modal)
 
 void LoadedLibrary::exit()
 {
+    // Modeless report forms still open refer to the search dialog and the
+    // data module: they go first.
+    const QList<QPointer<QDialog>> forms = std::exchange(m_modelessForms, {});
+    for (const QPointer<QDialog> &form : forms) {
+        if (form) {
+            form->close();
+            delete form.data();
+        }
+    }
+    F_RRastreabilidadeExpedicao = nullptr;
     if (auto *dialog = std::exchange(F_PesquisaGlobal7, nullptr))
         delete dialog;
     if (auto *dialog = std::exchange(F_PesquisaGlobal7Report, nullptr))

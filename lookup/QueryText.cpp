@@ -16,10 +16,10 @@ void QueryText::append(const QString &line)
     m_lines.append(line);
 }
 
-qsizetype QueryText::lastIndexContaining(const QString &marker) const
+qsizetype QueryText::lastMarkerLine(const QString &marker) const
 {
     for (qsizetype i = m_lines.size() - 1; i >= 0; --i) {
-        if (m_lines[i].contains(marker))
+        if (QStringView(m_lines[i]).trimmed() == marker)
             return i;
     }
     return -1;
@@ -27,8 +27,8 @@ qsizetype QueryText::lastIndexContaining(const QString &marker) const
 
 void QueryText::setCondition(const QString &conditionLine, const QVariant &word)
 {
-    const qsizetype where = lastIndexContaining(WhereMarker);
-    const qsizetype orderBy = lastIndexContaining(OrderByMarker);
+    const qsizetype where = lastMarkerLine(WhereMarker);
+    const qsizetype orderBy = lastMarkerLine(OrderByMarker);
     if (where < 0 || orderBy < where)
         throw Error(QStringLiteral("Consulta de pesquisa sem a marca da cláusula WHERE."));
     m_lines.remove(where, orderBy - where);
@@ -40,7 +40,7 @@ void QueryText::setCondition(const QString &conditionLine, const QVariant &word)
 
 void QueryText::setOrdering(const QString &orderingLine)
 {
-    const qsizetype orderBy = lastIndexContaining(OrderByMarker);
+    const qsizetype orderBy = lastMarkerLine(OrderByMarker);
     if (orderBy < 0)
         throw Error(QStringLiteral("Consulta de pesquisa sem a marca da cláusula ORDER BY."));
     m_lines.remove(orderBy, m_lines.size() - orderBy);

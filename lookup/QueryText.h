@@ -26,8 +26,10 @@ public:
     const QStringList &lines() const { return m_lines; }
     QString text() const { return m_lines.join(QLatin1Char('\n')); }
 
-    // Position of the last line that contains `marker`, -1 when none does.
-    qsizetype lastIndexContaining(const QString &marker) const;
+    // Position of the last marker line (the marker alone, blanks aside), -1
+    // when there is none. A marker's text inside another line (a column
+    // named with it, in a condition or an ordering line) is no marker.
+    qsizetype lastMarkerLine(const QString &marker) const;
 
     // Drops the WHERE marker and everything up to the ORDER BY marker, then
     // puts the WHERE marker back followed by `conditionLine`, which names the

@@ -2,9 +2,11 @@
 
 #include "lookup/FieldText.h"
 #include "session/DatabaseConnection.h"
+#include "session/DateTimeValue.h"
 #include "session/Error.h"
 #include "session/MemoryDataSet.h"
 
+#include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -51,6 +53,8 @@ void ResultSetModel::open(DatabaseConnection &connection, const QString &sql,
         for (int field = 0; field < m_fieldNames.size(); ++field)
             m_values.append(data.value(row, field));
     }
+    for (int field = 0; field < m_fieldNames.size(); ++field)
+        takeDatesOf(field);
     m_active = true;
     endResetModel();
     emit opened();
@@ -75,6 +79,56 @@ int ResultSetModel::fieldIndex(const QString &name) const
             return i;
     }
     return -1;
+}
+
+void ResultSetModel::takeDatesOf(int field)
+{
+    const QString key = m_fieldNames[field].toUpper();
+    if (m_fieldTypes[field].id() == QMetaType::QDateTime) {
+        if (!m_knownDateFields.contains(key))
+            m_knownDateFields.append(key);
+        return;
+    }
+    if (m_fieldTypes[field].isValid() && m_fieldTypes[field].id() != QMetaType::QString)
+        return;
+    const qsizetype rows = recordCount();
+    const qsizetype columns = m_fieldNames.size();
+    bool anyValue = false;
+    for (qsizetype row = 0; row < rows; ++row) {
+        const QVariant &v = m_values[row * columns + field];
+        if (v.isNull())
+            continue;
+        if (v.metaType().id() != QMetaType::QString || !DateTimeValue::fromDatabaseText(v.toString()).isValid()) {
+            m_knownDateFields.removeAll(key);
+            return;
+        }
+        anyValue = true;
+    }
+    if (!anyValue && !m_knownDateFields.contains(key))
+        return;
+    if (!m_knownDateFields.contains(key))
+        m_knownDateFields.append(key);
+    const QMetaType stampType = QMetaType::fromType<QDateTime>();
+    m_fieldTypes[field] = stampType;
+    for (qsizetype row = 0; row < rows; ++row) {
+        QVariant &v = m_values[row * columns + field];
+        v = v.isNull() ? QVariant(stampType) : QVariant(DateTimeValue::fromDatabaseText(v.toString()));
+    }
+}
+
+bool ResultSetModel::isDateField(int field) const
+{
+    return field >= 0 && field < fieldCount() && m_fieldTypes[field].id() == QMetaType::QDateTime;
+}
+
+QStringList ResultSetModel::dateFieldNames() const
+{
+    QStringList names;
+    for (int field = 0; field < fieldCount(); ++field) {
+        if (isDateField(field))
+            names.append(m_fieldNames[field]);
+    }
+    return names;
 }
 
 QVariant ResultSetModel::value(qsizetype row, int field) const

@@ -36,6 +36,13 @@ public:
     // Position of the field, letter case ignored; -1 when there is none.
     int fieldIndex(const QString &name) const;
     qsizetype recordCount() const { return m_fieldNames.isEmpty() ? 0 : m_values.size() / m_fieldNames.size(); }
+    // Whether a field holds dates. A database that keeps dates as text
+    // ('YYYY-MM-DD HH:MM:SS', the embedded one) gives them as strings; a text
+    // field whose every value reads as such a date is taken as a date field
+    // and holds date-times, so that the grid shows dd/MM/yyyy. A field that
+    // is null in every row keeps what the previous opening found for its name.
+    bool isDateField(int field) const;
+    QStringList dateFieldNames() const;
     // Null when the row or the field does not exist.
     QVariant value(qsizetype row, int field) const;
     void setValue(qsizetype row, int field, const QVariant &value);
@@ -60,10 +67,14 @@ signals:
     void opened();
 
 private:
+    // Turns a text field of database dates into a date field (see isDateField).
+    void takeDatesOf(int field);
+
     QStringList m_fieldNames;
     QList<QMetaType> m_fieldTypes;
     QList<QVariant> m_values;
     QStringList m_columnNames;
+    QStringList m_knownDateFields; // upper-cased names, kept across openings
     int m_checkColumn = -1;
     bool m_active = false;
 };

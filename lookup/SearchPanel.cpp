@@ -68,10 +68,11 @@ CaseOption SearchPanel::caseOption() const
     return CaseOption::Identico;
 }
 
-SqlComparison SearchPanel::condition() const
+SqlComparison SearchPanel::condition(const QStringList &dateFields) const
 {
-    return WordSearch::condition(ComboBox1->currentText(), caseOption(), ComboBox2->currentText(),
-                                 Word_Search->text());
+    const QString field = ComboBox1->currentText();
+    return WordSearch::condition(field, caseOption(), ComboBox2->currentText(), Word_Search->text(),
+                                 dateFields.contains(field, Qt::CaseInsensitive));
 }
 
 void SearchPanel::selectEntry(QComboBox *combo, int index)

@@ -26,8 +26,9 @@ public:
     QRadioButton *RadioIdentico;
 
     CaseOption caseOption() const;
-    // The condition line for the current column, operator, case option and word.
-    SqlComparison condition() const;
+    // The condition line for the current column, operator, case option and
+    // word; `dateFields` names the fields that hold dates.
+    SqlComparison condition(const QStringList &dateFields = {}) const;
 
     // Selects entry `index` of `combo`, or none when it lies outside the list.
     static void selectEntry(QComboBox *combo, int index);

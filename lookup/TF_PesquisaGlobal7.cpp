@@ -53,6 +53,7 @@ TF_PesquisaGlobal7::TF_PesquisaGlobal7(TGlobal_Library *dataModule, QWidget *par
     titles->setSectionsClickable(true);
     titles->setHighlightSections(true);
     titles->setSectionResizeMode(QHeaderView::Interactive);
+    titles->setStretchLastSection(true); // the last column (a name, mostly) takes the free width
     DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
     DBGrid1->verticalHeader()->setFixedWidth(12);
 
@@ -101,6 +102,7 @@ QVariant TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField, int Defau
         lines.append(QStringLiteral("ORDER BY ") + WordSearch::quotedName(order));
     m_query.setLines(lines);
     reopen();
+    DBGrid1->resizeColumnsToContents();
 
     if (Style == pgWordSearch) {
         m_commands->B_LocalizaItem->setVisible(true);
@@ -181,7 +183,7 @@ void TF_PesquisaGlobal7::B_LocalizaClick()
 {
     {
         BusyCursor busy;
-        const SqlComparison condition = Panel1->condition();
+        const SqlComparison condition = Panel1->condition(cdsMain->dateFieldNames());
         m_query.setCondition(condition.text, condition.value);
         reopen();
     }

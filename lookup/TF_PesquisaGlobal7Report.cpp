@@ -321,7 +321,7 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick()
     MontarConsulta();
     {
         BusyCursor busy;
-        const SqlComparison condition = Panel1->condition();
+        const SqlComparison condition = Panel1->condition(cdsMain->dateFieldNames());
         m_query.setCondition(condition.text, condition.value);
         if (activeFilterOffered()) {
             // The flag's name comes from the caller's statement, never from the user.

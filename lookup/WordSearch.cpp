@@ -1,5 +1,7 @@
 #include "lookup/WordSearch.h"
 
+#include <QDate>
+
 namespace r209 {
 
 namespace {
@@ -36,8 +38,28 @@ SqlComparison WordSearch::Predicado(const QString &operador, const QString &valo
 }
 
 SqlComparison WordSearch::condition(const QString &field, CaseOption option, const QString &operador,
-                                    const QString &word)
+                                    const QString &word, bool dateField)
 {
+    if (dateField) {
+        // to_char reads a date column on every server; 'YYYY-MM-DD' text
+        // sorts as the days do, dd/MM/yyyy text is what the grid shows.
+        const bool patternOperator = operador == QLatin1String("Contendo") || operador == QLatin1String("Iniciado")
+            || operador == QLatin1String("Finalizado");
+        const QString typed = trimmed(word);
+        QDate day = QDate::fromString(typed, QStringLiteral("dd/MM/yyyy"));
+        if (!day.isValid())
+            day = QDate::fromString(typed, QStringLiteral("d/M/yyyy"));
+        if (!patternOperator && day.isValid()) {
+            const SqlComparison comparison = Predicado(operador, day.toString(QStringLiteral("yyyy-MM-dd")));
+            return {QStringLiteral("WHERE to_char(") + quotedName(field) + QStringLiteral(", 'YYYY-MM-DD') ")
+                        + comparison.text,
+                    comparison.value};
+        }
+        const SqlComparison comparison = Predicado(operador, typed);
+        return {QStringLiteral("WHERE to_char(") + quotedName(field) + QStringLiteral(", 'DD/MM/YYYY') ")
+                    + comparison.text,
+                comparison.value};
+    }
     const SqlComparison comparison = Predicado(operador, caseValue(word, option));
     return {QStringLiteral("WHERE ") + columnExpression(field, option) + QLatin1Char(' ') + comparison.text,
             comparison.value};

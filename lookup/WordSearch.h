@@ -34,8 +34,11 @@ public:
     static SqlComparison Predicado(const QString &operador, const QString &valor);
 
     // "WHERE <column expression> <comparison>" for the search column `field`.
+    // A date field is compared as the grid shows it: its dd/MM/yyyy text for
+    // the pattern operators and for a word that is no date; by the day itself
+    // for =, <, <=, >, >= and <> with a word that is a dd/MM/yyyy date.
     static SqlComparison condition(const QString &field, CaseOption option, const QString &operador,
-                                   const QString &word);
+                                   const QString &word, bool dateField = false);
 
     static QString columnExpression(const QString &field, CaseOption option);
     // The word as the case option sends it: only the letters a to z change.

@@ -30,7 +30,14 @@ QDateTime DateTimeValue::fromDatabaseText(QStringView text)
         return {};
     if (text[4] != u'-' || text[7] != u'-')
         return {};
-    const QDate date(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
+    // A field that is not all digits reads as -1, which QDate would take
+    // for a year before Christ: refuse it before building the date.
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    if (year < 1 || month < 0 || day < 0)
+        return {};
+    const QDate date(year, month, day);
     if (!date.isValid())
         return {};
     if (text.size() == 10)

@@ -99,32 +99,7 @@ QVariant MemoryDataSet::value(qsizetype row, const QString &name) const
 
 QVariant MemoryDataSet::convert(const QVariant &value, QMetaType type)
 {
-    if (!type.isValid())
-        return value;
-    if (value.isNull())
-        return QVariant(type);
-    switch (type.id()) {
-    case QMetaType::QDateTime: {
-        if (value.metaType().id() == QMetaType::QDateTime)
-            return value;
-        const QDateTime stamp = DateTimeValue::fromDatabaseText(value.toString());
-        return stamp.isValid() ? QVariant(stamp) : QVariant(type);
-    }
-    case QMetaType::Double:
-        return value.toDouble();
-    case QMetaType::SChar:
-        return QVariant::fromValue(qint8(value.toLongLong()));
-    case QMetaType::Short:
-        return QVariant::fromValue(qint16(value.toLongLong()));
-    case QMetaType::Int:
-        return QVariant::fromValue(qint32(value.toLongLong()));
-    case QMetaType::LongLong:
-        return value.toLongLong();
-    case QMetaType::QString:
-        return value.toString();
-    default:
-        return value;
-    }
+    return TypeMap::convert(value, type);
 }
 
 } // namespace r209

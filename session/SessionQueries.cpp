@@ -1,5 +1,6 @@
 #include "session/SessionQueries.h"
 
+#include "session/CompanyCode.h"
 #include "session/DatabaseConnection.h"
 #include "session/DateTimeValue.h"
 #include "session/Error.h"
@@ -38,7 +39,7 @@ QString GetUsuarioBanco(DatabaseConnection &connection)
 QVariant GetEmpresaAtual(DatabaseConnection &connection)
 {
     const QVariant value = firstValue(connection, QStringLiteral("empresa_atual"), QStringLiteral("EMPRESA"));
-    return QVariant(qint32(value.toDouble()));
+    return QVariant(CompanyCode::toInt(value.toDouble()));
 }
 
 QImage GetLogotipoEmpresa(DatabaseConnection &connection) noexcept

@@ -1,11 +1,11 @@
 #include "session/TGlobal_Library.h"
 
+#include "session/CompanyCode.h"
 #include "session/Error.h"
 #include "session/LibrarySettings.h"
 #include "session/NotificationLog.h"
 #include "session/SqlStatement.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 
 namespace r209 {
@@ -21,12 +21,7 @@ TGlobal_Library::TGlobal_Library()
 
 double TGlobal_Library::defaultCompanyOf(const QString &value)
 {
-    bool ok = false;
-    // The runtime's default number format is the product locale's (comma decimals).
-    double number = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(value, &ok);
-    if (!ok)
-        number = value.toDouble(&ok);
-    return ok ? number : 0.0;
+    return CompanyCode::fromText(value);
 }
 
 void TGlobal_Library::DBXConnectionAfterConnect(DatabaseConnection &sender)
@@ -85,7 +80,7 @@ void TGlobal_Library::SetEmpresa(double codigoEmpresa)
 {
     SqlStatement query(m_dbxConnection);
     query.setText(SqlCatalog::text(SqlCatalog::SessionFolder, m_dbxConnection.dialect(), QStringLiteral("set_empresa")));
-    query.bind(QStringLiteral("empresa"), codigoEmpresa);
+    query.bind(QStringLiteral("empresa"), CompanyCode::checked(codigoEmpresa));
     query.execute();
 }
 

@@ -17,7 +17,8 @@ public:
     DatabaseConnection &DBXConnection() { return m_dbxConnection; }
     DatabaseConnection &SQLconectionThreads() { return m_sqlConectionThreads; }
 
-    // Makes `codigoEmpresa` the session's current company on the server.
+    // Makes `codigoEmpresa` the session's current company on the server; a
+    // code that is not finite or lies outside the 32-bit range is refused.
     void SetEmpresa(double codigoEmpresa);
     // Appends to the daily notification log beside the host program.
     void SaveLog(const QString &msg, const QString &Nome);
@@ -30,7 +31,8 @@ public:
     // Parameters of the worker connection, copied from the main one.
     void SQLconectionThreadsBeforeConnect(DatabaseConnection &sender);
 
-    // "DEFAULT COMPANY" as a number; empty or not a number gives 0.
+    // "DEFAULT COMPANY" as a number, read with the locale's decimal separator;
+    // empty or not a number gives 0, a number outside the range is refused.
     static double defaultCompanyOf(const QString &value);
 
 private:

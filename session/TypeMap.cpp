@@ -1,7 +1,12 @@
 #include "session/TypeMap.h"
 
+#include "session/DateTimeValue.h"
+#include "session/Error.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
+#include <cmath>
+#include <limits>
 
 namespace r209 {
 
@@ -78,6 +83,129 @@ QMetaType TypeMap::metaTypeOf(Target target, QMetaType driverType)
         break;
     }
     return driverType;
+}
+
+namespace {
+
+[[noreturn]] void refuse(const QVariant &value, QMetaType type)
+{
+    QString target;
+    switch (type.id()) {
+    case QMetaType::SChar:
+        target = QStringLiteral("inteiro de 8 bits");
+        break;
+    case QMetaType::Short:
+        target = QStringLiteral("inteiro de 16 bits");
+        break;
+    case QMetaType::Int:
+        target = QStringLiteral("inteiro de 32 bits");
+        break;
+    case QMetaType::LongLong:
+        target = QStringLiteral("inteiro de 64 bits");
+        break;
+    default:
+        target = QStringLiteral("número");
+        break;
+    }
+    throw Error(QStringLiteral("Valor \"%1\" lido do banco de dados não cabe em %2.").arg(value.toString(), target));
+}
+
+// The value as a whole number within [low, high].
+qint64 wholeNumber(const QVariant &value, QMetaType type, qint64 low, qint64 high)
+{
+    qint64 number = 0;
+    switch (value.metaType().id()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::SChar:
+    case QMetaType::Bool:
+        number = value.toLongLong();
+        break;
+    case QMetaType::ULongLong:
+    case QMetaType::UInt: {
+        const quint64 unsignedNumber = value.toULongLong();
+        if (unsignedNumber > quint64(std::numeric_limits<qint64>::max()))
+            refuse(value, type);
+        number = qint64(unsignedNumber);
+        break;
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        // A double converts only when it is whole and inside the range.
+        if (!std::isfinite(d) || d != std::trunc(d) || d < double(low) || d >= double(high) + 1.0)
+            refuse(value, type);
+        number = qint64(d);
+        break;
+    }
+    default: {
+        bool ok = false;
+        number = value.toString().trimmed().toLongLong(&ok);
+        if (!ok)
+            refuse(value, type);
+        break;
+    }
+    }
+    if (number < low || number > high)
+        refuse(value, type);
+    return number;
+}
+
+double realNumber(const QVariant &value, QMetaType type)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::SChar:
+    case QMetaType::ULongLong:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+        return value.toDouble();
+    default:
+        break;
+    }
+    bool ok = false;
+    const double number = value.toString().trimmed().toDouble(&ok);
+    if (!ok)
+        refuse(value, type);
+    return number;
+}
+
+} // namespace
+
+QVariant TypeMap::convert(const QVariant &value, QMetaType type)
+{
+    if (!type.isValid())
+        return value;
+    if (value.isNull())
+        return QVariant(type);
+    switch (type.id()) {
+    case QMetaType::QDateTime: {
+        if (value.metaType().id() == QMetaType::QDateTime)
+            return value;
+        const QDateTime stamp = DateTimeValue::fromDatabaseText(value.toString());
+        return stamp.isValid() ? QVariant(stamp) : QVariant(type);
+    }
+    case QMetaType::Double:
+        return realNumber(value, type);
+    case QMetaType::SChar:
+        return QVariant::fromValue(qint8(wholeNumber(value, type, -128, 127)));
+    case QMetaType::Short:
+        return QVariant::fromValue(qint16(wholeNumber(value, type, -32768, 32767)));
+    case QMetaType::Int:
+        return QVariant::fromValue(qint32(wholeNumber(value, type, std::numeric_limits<qint32>::min(),
+                                                      std::numeric_limits<qint32>::max())));
+    case QMetaType::LongLong:
+        return wholeNumber(value, type, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+    case QMetaType::QString:
+        return value.toString();
+    default:
+        return value;
+    }
 }
 
 } // namespace r209

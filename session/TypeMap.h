@@ -40,6 +40,14 @@ public:
     // 64-bit integers, doubles, strings or byte arrays; an invalid type where
     // the affinity leaves each value's own type (NUMERIC, no declared type).
     static QMetaType sqliteTypeOf(const QString &declared);
+
+    // A driver value in the type a rule gives it. A null stays null; a date
+    // text that is no valid date (letters in the year, day 31 of February)
+    // becomes null, as the server's empty dates do; a number that does not
+    // fit the target (an integer beyond the rule's precision, a fraction for
+    // an integer type, a text that is no number) throws r209::Error instead
+    // of arriving wrapped or as 0. An invalid type keeps the value as it is.
+    static QVariant convert(const QVariant &value, QMetaType type);
 };
 
 } // namespace r209

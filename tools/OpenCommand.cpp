@@ -73,9 +73,9 @@ int runOpen(const QStringList &arguments)
     const QString folder = options.required(QStringLiteral("db"));
     const QString user = options.user();
     const QString password = options.password();
-    const QString company = options.value(QStringLiteral("company"));
-    if (options.has(QStringLiteral("company")))
-        options.integer(QStringLiteral("company"), 0);
+    const QString company = options.has(QStringLiteral("company"))
+        ? QString::number(options.code(QStringLiteral("company")))
+        : QString();
     const QString libraryPath = options.has(QStringLiteral("library")) ? options.value(QStringLiteral("library"))
                                                                        : defaultLibraryPath();
 

@@ -9,23 +9,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <cmath>
 #include <sys/stat.h>
 
 using r209::Error;
 
 namespace {
-
-double numberOption(const ToolOptions &options, const QString &name)
-{
-    if (!options.has(name))
-        return 0;
-    bool ok = false;
-    const double number = options.value(name).trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(number))
-        throw Error(QStringLiteral("A opção --%1 precisa de um número: \"%2\".").arg(name, options.value(name)));
-    return number;
-}
 
 // The same file as `other` (device and inode), both existing.
 bool sameFile(const QString &path, const QString &other)
@@ -42,15 +30,6 @@ QString resolvedPath(const QString &path)
     const QFileInfo info(path);
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
     return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
-}
-
-QDate dateOption(const ToolOptions &options, const QString &name)
-{
-    const QString text = options.required(name);
-    const QDate day = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
-    if (!day.isValid())
-        throw Error(QStringLiteral("A opção --%1 precisa de uma data DD/MM/AAAA: \"%2\".").arg(name, text));
-    return day;
 }
 
 } // namespace
@@ -70,13 +49,13 @@ ReportRequest::ReportRequest(const ToolOptions &options)
     m_user = options.user();
     if (!options.has(QStringLiteral("company")))
         throw Error(QStringLiteral("Falta a opção --company."));
-    m_parameters.codigoEmpresa = numberOption(options, QStringLiteral("company"));
-    m_parameters.dataInicial = dateOption(options, QStringLiteral("from"));
-    m_parameters.dataFinal = dateOption(options, QStringLiteral("to"));
+    m_parameters.codigoEmpresa = double(options.code(QStringLiteral("company")));
+    m_parameters.dataInicial = options.date(QStringLiteral("from"));
+    m_parameters.dataFinal = options.date(QStringLiteral("to"));
     if (m_parameters.dataInicial > m_parameters.dataFinal)
         throw Error(QStringLiteral("Atenção! A Data Final não pode ser menor que a Data Inicial."));
-    m_parameters.sequencialRomaneio = numberOption(options, QStringLiteral("manifest"));
-    m_parameters.sequencialPedido = numberOption(options, QStringLiteral("order"));
+    m_parameters.sequencialRomaneio = double(options.code(QStringLiteral("manifest")));
+    m_parameters.sequencialPedido = double(options.code(QStringLiteral("order")));
     m_manifestTyped = options.value(QStringLiteral("manifest")).trimmed();
     m_orderTyped = options.value(QStringLiteral("order")).trimmed();
     m_password = options.password();

@@ -4,9 +4,11 @@
 #include "session/LibrarySettings.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <termios.h>
 #include <unistd.h>
 #include <cstdio>
+#include <limits>
 
 using r209::Error;
 
@@ -30,6 +32,11 @@ ToolOptions::ToolOptions(const QStringList &arguments, const QSet<QString> &valu
             throw Error(QStringLiteral("Opção desconhecida: %1").arg(argument));
         }
     }
+    // The saved logon is a whole logon: mixing it with a typed one would
+    // silently drop one of the two.
+    if (m_flags.contains(QStringLiteral("saved-logon"))
+        && (m_values.contains(QStringLiteral("user")) || m_values.contains(QStringLiteral("password"))))
+        throw Error(QStringLiteral("Use --saved-logon ou --user/--password, não os dois."));
 }
 
 QString ToolOptions::required(const QString &name) const
@@ -48,6 +55,32 @@ qint64 ToolOptions::integer(const QString &name, qint64 fallback) const
     if (!ok)
         throw Error(QStringLiteral("A opção --%1 precisa de um número inteiro: \"%2\".").arg(name, m_values.value(name)));
     return number;
+}
+
+qint64 ToolOptions::code(const QString &name, qint64 fallback) const
+{
+    if (!m_values.contains(name))
+        return fallback;
+    const QString text = m_values.value(name);
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,10}$"));
+    const qint64 number = digits.match(text).hasMatch() ? text.toLongLong() : -1;
+    if (number < 0 || number > std::numeric_limits<qint32>::max())
+        throw Error(QStringLiteral("A opção --%1 precisa de um número inteiro de 0 a %2: \"%3\".")
+                        .arg(name)
+                        .arg(std::numeric_limits<qint32>::max())
+                        .arg(text));
+    return number;
+}
+
+QDate ToolOptions::date(const QString &name) const
+{
+    const QString text = required(name);
+    // Exactly two, two and four digits: QDate would also take a signed year.
+    static const QRegularExpression shape(QStringLiteral("^[0-9]{2}/[0-9]{2}/[0-9]{4}$"));
+    const QDate day = shape.match(text).hasMatch() ? QDate::fromString(text, QStringLiteral("dd/MM/yyyy")) : QDate();
+    if (!day.isValid() || day.year() < 1)
+        throw Error(QStringLiteral("A opção --%1 precisa de uma data DD/MM/AAAA: \"%2\".").arg(name, text));
+    return day;
 }
 
 QString ToolOptions::user() const

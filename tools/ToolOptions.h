@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -26,6 +27,11 @@ public:
     QString password() const;
     // A whole number option; `fallback` when absent.
     qint64 integer(const QString &name, qint64 fallback) const;
+    // A company, manifest or order number: digits only, 0 to 2147483647;
+    // `fallback` when absent. Every command reads these numbers this way.
+    qint64 code(const QString &name, qint64 fallback = 0) const;
+    // A date written DD/MM/AAAA with a four-digit year from 0001 on.
+    QDate date(const QString &name) const;
 
 private:
     QHash<QString, QString> m_values;

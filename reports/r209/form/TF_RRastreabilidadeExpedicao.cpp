@@ -1,5 +1,6 @@
 #include "reports/r209/form/TF_RRastreabilidadeExpedicao.h"
 
+#include "framework/DateEdit.h"
 #include "framework/HandlerGuard.h"
 #include "framework/SilentAbort.h"
 #include "viewer/TCF_Preview7.h"
@@ -17,7 +18,6 @@
 #include "session/TGlobal_Library.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -72,7 +72,7 @@ void TF_RRastreabilidadeExpedicao::buildControls()
 
     addLabel(body, QStringLiteral("Faturamento"), 24, 59);
     const auto makeDate = [&](const char *name, int x) {
-        auto *edit = new QDateEdit(body);
+        auto *edit = new DateEdit(body);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setLocale(locale);
         edit->setDisplayFormat(FormatSettings::shortDateFormat());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/DateEdit.h"
 #include "framework/TCF_Print_Form7.h"
 #include "reports/r209/R209FormFields.h"
 #include "reports/r209/R209FormQueries.h"
@@ -8,7 +9,6 @@
 #include <memory>
 
 class QCheckBox;
-class QDateEdit;
 class QKeyEvent;
 class QLabel;
 class QToolButton;
@@ -37,8 +37,8 @@ public:
 
     // Controls, in tab order.
     LookupComboBox *cmbEmpresa = nullptr;
-    QDateEdit *edtDataInicial = nullptr;
-    QDateEdit *edtDataFinal = nullptr;
+    DateEdit *edtDataInicial = nullptr;
+    DateEdit *edtDataFinal = nullptr;
     TNumEdit *edtRomaneio = nullptr;
     TNumEdit *edtPedido = nullptr;
     QCheckBox *ckbGeraUmaNovaPagina = nullptr;

@@ -1,0 +1,102 @@
+// Values the database holds that the data set's type cannot carry: an
+// integer beyond the rule's precision, a fraction or a text in an integer
+// column, a date text with letters in it. Each is refused or null, never a
+// wrapped number, a 0 or a date in the year -1.
+
+#include "FixtureDatabase.h"
+#include "session/DateTimeValue.h"
+#include "session/Error.h"
+#include "session/MemoryDataSet.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace r209;
+
+class TestTypeMapValues : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void unconvertibleValues_data()
+    {
+        QTest::addColumn<QString>("declared");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("refused"); // false: read as null
+        QTest::newRow("300 in NUMBER(2,0)") << QStringLiteral("NUMBER(2,0)") << QStringLiteral("300") << true;
+        QTest::newRow("-129 in NUMBER(2,0)") << QStringLiteral("NUMBER(2,0)") << QStringLiteral("-129") << true;
+        QTest::newRow("40000 in NUMBER(4,0)") << QStringLiteral("NUMBER(4,0)") << QStringLiteral("40000") << true;
+        QTest::newRow("3e9 in NUMBER(8,0)") << QStringLiteral("NUMBER(8,0)") << QStringLiteral("3000000000") << true;
+        QTest::newRow("a fraction in NUMBER(4,0)") << QStringLiteral("NUMBER(4,0)") << QStringLiteral("12.5") << true;
+        QTest::newRow("a text in NUMBER(8,0)") << QStringLiteral("NUMBER(8,0)") << QStringLiteral("'12a'") << true;
+        QTest::newRow("a text in INTEGER") << QStringLiteral("INTEGER") << QStringLiteral("'x'") << true;
+        QTest::newRow("a text in NUMBER(10,2)") << QStringLiteral("NUMBER(10,2)") << QStringLiteral("'abc'") << true;
+        QTest::newRow("letters in the year") << QStringLiteral("DATE") << QStringLiteral("'20x6-03-05 00:00:00'") << false;
+        QTest::newRow("a sign in the year") << QStringLiteral("DATE") << QStringLiteral("'-026-03-05 00:00:00'") << false;
+        QTest::newRow("letters in the day") << QStringLiteral("DATE") << QStringLiteral("'2026-03-0x'") << false;
+    }
+    void unconvertibleValues()
+    {
+        QFETCH(QString, declared);
+        QFETCH(QString, stored);
+        QFETCH(bool, refused);
+        FixtureDatabase db;
+        QSqlDatabase admin = db.admin();
+        QSqlQuery q(admin);
+        QVERIFY(q.exec(QStringLiteral("CREATE TEMP TABLE t(v %1)").arg(declared)));
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO t VALUES (%1)").arg(stored)));
+        QVERIFY(q.exec(QStringLiteral("SELECT v FROM t")));
+        if (refused) {
+            try {
+                const MemoryDataSet set = MemoryDataSet::read(q);
+                QFAIL(qPrintable(QStringLiteral("read as %1").arg(set.value(0, 0).toString())));
+            } catch (const Error &error) {
+                QVERIFY2(error.message().contains(QStringLiteral("não cabe")), qPrintable(error.message()));
+            }
+            return;
+        }
+        const MemoryDataSet set = MemoryDataSet::read(q);
+        QCOMPARE(set.rowCount(), 1);
+        QVERIFY2(set.value(0, 0).isNull(), qPrintable(set.value(0, 0).toDateTime().toString(Qt::ISODate)));
+    }
+
+    void dateTextWithLettersIsNoDate()
+    {
+        QCOMPARE(DateTimeValue::fromDatabaseText(u"20x6-12-12 00:00:00"), QDateTime());
+        QCOMPARE(DateTimeValue::fromDatabaseText(u"2026-12-12 0a:00:00"), QDateTime());
+        QCOMPARE(DateTimeValue::fromDatabaseText(u"0001-01-01"), QDateTime(QDate(1, 1, 1), QTime(0, 0)));
+    }
+
+    // The whole range of each integer type still converts.
+    void limitsConvert_data()
+    {
+        QTest::addColumn<QString>("declared");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("127") << QStringLiteral("NUMBER(2,0)") << QStringLiteral("127") << QVariant::fromValue(qint8(127));
+        QTest::newRow("-128") << QStringLiteral("NUMBER(2,0)") << QStringLiteral("-128") << QVariant::fromValue(qint8(-128));
+        QTest::newRow("32767") << QStringLiteral("NUMBER(4,0)") << QStringLiteral("32767") << QVariant::fromValue(qint16(32767));
+        QTest::newRow("2147483647") << QStringLiteral("NUMBER(8,0)") << QStringLiteral("2147483647")
+                                    << QVariant::fromValue(qint32(2147483647));
+        QTest::newRow("whole REAL in NUMBER(4,0)") << QStringLiteral("NUMBER(4,0)") << QStringLiteral("CAST(12 AS REAL)")
+                                                   << QVariant::fromValue(qint16(12));
+    }
+    void limitsConvert()
+    {
+        QFETCH(QString, declared);
+        QFETCH(QString, stored);
+        QFETCH(QVariant, expected);
+        FixtureDatabase db;
+        QSqlDatabase admin = db.admin();
+        QSqlQuery q(admin);
+        QVERIFY(q.exec(QStringLiteral("CREATE TEMP TABLE t(v %1)").arg(declared)));
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO t VALUES (%1)").arg(stored)));
+        QVERIFY(q.exec(QStringLiteral("SELECT v FROM t")));
+        const MemoryDataSet set = MemoryDataSet::read(q);
+        QCOMPARE(set.value(0, 0).metaType(), expected.metaType());
+        QCOMPARE(set.value(0, 0), expected);
+    }
+};
+
+QTEST_MAIN(TestTypeMapValues)
+#include "tst_typemapvalues.moc"
