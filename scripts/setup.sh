@@ -5,6 +5,9 @@ r209_packages=(
     qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libssl-dev
     fonts-liberation2 poppler-utils xvfb xauth cmake g++ ninja-build ccache
     clang libclang-rt-14-dev
+    # The ERP on a database server: libpq for bulk loading (COPY), and the
+    # PostgreSQL 15 server whose throwaway clusters the tests and benchmarks run on.
+    libpq-dev postgresql-15
 )
 
 r209_install_packages() {

@@ -1,6 +1,7 @@
 #include "reports/r209/R209Query.h"
 #include "reports/r209/R209Statements.h"
 
+#include "erpdb/SqlErrorText.h"
 #include "session/DatabaseConnection.h"
 #include "session/DateTimeValue.h"
 #include "session/Error.h"
@@ -28,7 +29,8 @@ const QStringList &R209Query::columnNames()
 namespace {
 
 // The types the report pipeline declares for the columns, by position;
-// QUEBRA_PRODUTO is not declared and keeps the driver's integer.
+// QUEBRA_PRODUTO is the 64-bit integer SQLite gives, on every driver (the
+// PostgreSQL driver would hand bigint over as unsigned).
 const QList<QMetaType> &declaredTypes()
 {
     const QMetaType number(QMetaType::Double);
@@ -36,14 +38,9 @@ const QList<QMetaType> &declaredTypes()
     const QMetaType text(QMetaType::QString);
     static const QList<QMetaType> types{
         number, number, number, stamp,  stamp,  stamp,  text,   text,   text, text, text,
-        number, text,   stamp,  stamp,  stamp,  text,   number, number, number, QMetaType(),
+        number, text,   stamp,  stamp,  stamp,  text,   number, number, number, QMetaType(QMetaType::LongLong),
     };
     return types;
-}
-
-QString messageOf(const QSqlError &error)
-{
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
 // Dates compare as the database's text; a bound QDate would not match it.
@@ -56,18 +53,26 @@ QVariant dayText(const QDate &day)
 
 MemoryDataSet R209Query::open(DatabaseConnection &connection, const R209Parameters &parameters)
 {
-    QSqlQuery query(connection.database());
-    query.setForwardOnly(true);
-    if (!query.prepare(SqlCatalog::text(R209Statements::Folder, connection.dialect(), QStringLiteral("r209_relatorio"))))
-        throw Error(messageOf(query.lastError()));
-    query.bindValue(QStringLiteral(":CODIGO_EMPRESA"), parameters.codigoEmpresa);
-    query.bindValue(QStringLiteral(":DATA_INICIAL"), dayText(parameters.dataInicial));
-    query.bindValue(QStringLiteral(":DATA_FINAL"), dayText(parameters.dataFinal));
-    query.bindValue(QStringLiteral(":SEQUENCIAL_PEDIDO"), parameters.sequencialPedido);
-    query.bindValue(QStringLiteral(":SEQUENCIAL_ROMANEIO"), parameters.sequencialRomaneio);
-    if (!query.exec())
-        throw Error(messageOf(query.lastError()));
-    return MemoryDataSet::read(query, declaredTypes());
+    // A server session that is gone is replaced once (see DatabaseConnection::closeIfLost).
+    for (bool retried = false;; retried = true) {
+        QSqlQuery query(connection.database());
+        query.setForwardOnly(true);
+        bool ok = query.prepare(SqlCatalog::text(R209Statements::Folder, connection.dialect(), QStringLiteral("r209_relatorio")));
+        if (ok) {
+            query.bindValue(QStringLiteral(":CODIGO_EMPRESA"), parameters.codigoEmpresa);
+            query.bindValue(QStringLiteral(":DATA_INICIAL"), dayText(parameters.dataInicial));
+            query.bindValue(QStringLiteral(":DATA_FINAL"), dayText(parameters.dataFinal));
+            query.bindValue(QStringLiteral(":SEQUENCIAL_PEDIDO"), parameters.sequencialPedido);
+            query.bindValue(QStringLiteral(":SEQUENCIAL_ROMANEIO"), parameters.sequencialRomaneio);
+            ok = query.exec();
+        }
+        if (ok)
+            return MemoryDataSet::read(query, declaredTypes());
+        const QSqlError error = query.lastError();
+        if (!retried && connection.closeIfLost())
+            continue;
+        throw Error(SqlErrorText::of(error));
+    }
 }
 
 } // namespace r209
