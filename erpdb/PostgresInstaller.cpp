@@ -85,7 +85,11 @@ void installLogin(QSqlDatabase &db, const QString &user, const QString &password
     run(db, QStringLiteral("%1 ROLE %2 LOGIN PASSWORD '%3'")
                 .arg(present ? QStringLiteral("ALTER") : QStringLiteral("CREATE"), identifier(db, role), verifier),
         QStringLiteral("Criação do usuário %1").arg(user));
-    run(db, QStringLiteral("GRANT zovek_logon TO %1").arg(identifier(db, role)), QStringLiteral("Permissão do usuário %1").arg(user));
+    const bool member = present && exists(db, QStringLiteral("SELECT 1 FROM pg_auth_members m JOIN pg_roles r ON r.oid = m.member "
+                                                             "JOIN pg_roles g ON g.oid = m.roleid "
+                                                             "WHERE g.rolname = 'zovek_logon' AND r.rolname = ?"), role);
+    if (!member)
+        run(db, QStringLiteral("GRANT zovek_logon TO %1").arg(identifier(db, role)), QStringLiteral("Permissão do usuário %1").arg(user));
     QSqlQuery insert(db);
     insert.prepare(QStringLiteral("INSERT INTO zovek.usuario(nome, senha_hash) VALUES (?, NULL)"));
     insert.addBindValue(user.toUpper());

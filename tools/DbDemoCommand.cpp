@@ -35,17 +35,17 @@ int runDbDemo(const QStringList &arguments)
         const QString folder = scratch.filePath(QStringLiteral("demo"));
         summary = r209::DemoDatabase::create(folder, demo);
         r209::PostgresInstaller::createWithData(target, summary.user, demo.password, demo.rolePassword, folder);
-        shownTarget = QStringLiteral("o servidor PostgreSQL (%1)").arg(uri.describe());
+        shownTarget = QStringLiteral("no servidor PostgreSQL (%1)").arg(uri.describe());
         savedDatabase = r209::PostgresUri::withoutCredentials(target);
     } else {
         summary = r209::DemoDatabase::create(target, demo);
-        shownTarget = target;
+        shownTarget = QStringLiteral("em ") + target;
         savedDatabase = QFileInfo(target).absoluteFilePath();
     }
     r209::LibrarySettings::setValue(r209::LibrarySettings::DemoUserKey, summary.user);
     r209::LibrarySettings::setValue(r209::LibrarySettings::DemoPasswordKey, demo.password);
     r209::LibrarySettings::setValue(r209::LibrarySettings::DemoDatabaseKey, savedDatabase);
-    std::printf("Banco de demonstração criado em %s: %d pedidos, %d lotes expedidos, %d registros de quarteio.\n"
+    std::printf("Banco de demonstração criado %s: %d pedidos, %d lotes expedidos, %d registros de quarteio.\n"
                 "Usuário %s; a senha está em %s.\n",
                 shownTarget.toUtf8().constData(), summary.orders, summary.lotEntries, summary.quarterings,
                 summary.user.toUtf8().constData(), r209::LibrarySettings::filePath().toUtf8().constData());
