@@ -1,5 +1,6 @@
 #include "lookup/ResultSetModel.h"
 
+#include "erpdb/SqlErrorText.h"
 #include "lookup/FieldText.h"
 #include "session/DatabaseConnection.h"
 #include "session/DateTimeValue.h"
@@ -11,15 +12,6 @@
 #include <QSqlQuery>
 
 namespace r209 {
-
-namespace {
-
-QString messageOf(const QSqlError &error)
-{
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
-}
-
-} // namespace
 
 ResultSetModel::ResultSetModel(QObject *parent)
     : QAbstractTableModel(parent)
@@ -36,11 +28,11 @@ void ResultSetModel::open(DatabaseConnection &connection, const QString &sql,
         QSqlQuery query(db);
         query.setForwardOnly(true);
         if (!query.prepare(sql))
-            throw Error(messageOf(query.lastError()));
+            throw Error(SqlErrorText::of(query.lastError()));
         for (const auto &binding : bindings)
             query.bindValue(QLatin1Char(':') + binding.first, binding.second);
         if (!query.exec())
-            throw Error(messageOf(query.lastError()));
+            throw Error(SqlErrorText::of(query.lastError()));
         data = MemoryDataSet::read(query);
     }
     beginResetModel();

@@ -7,6 +7,9 @@ r209_packages=(
     clang libclang-rt-14-dev
     # Excel workbooks of the report's rows (preview's Save, r209 xlsx).
     libxlsxwriter-dev pkg-config
+    # The ERP on a database server: libpq for bulk loading (COPY), and the
+    # PostgreSQL 15 server whose throwaway clusters the tests and benchmarks run on.
+    libpq-dev postgresql-15
 )
 
 r209_install_packages() {

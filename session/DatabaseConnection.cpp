@@ -1,6 +1,8 @@
 #include "session/DatabaseConnection.h"
 
 #include "erpdb/EmbeddedDatabase.h"
+#include "erpdb/PostgresDatabase.h"
+#include "erpdb/PostgresUri.h"
 #include "session/Error.h"
 
 #include <atomic>
@@ -49,9 +51,13 @@ void DatabaseConnection::open()
         return;
     if (m_beforeConnect)
         m_beforeConnect(*this);
-    EmbeddedDatabase::openSession(m_qtName, m_params.value(ConnectionParams::Database),
-                                  m_params.value(ConnectionParams::UserName),
-                                  m_params.value(ConnectionParams::Password));
+    const QString location = m_params.value(ConnectionParams::Database);
+    if (PostgresUri::isUri(location))
+        PostgresDatabase::open(m_qtName, PostgresUri::parse(location), m_params.value(ConnectionParams::UserName),
+                               m_params.value(ConnectionParams::Password));
+    else
+        EmbeddedDatabase::openSession(m_qtName, location, m_params.value(ConnectionParams::UserName),
+                                      m_params.value(ConnectionParams::Password));
     m_open = true;
     m_connecting = true;
     try {
@@ -71,6 +77,19 @@ void DatabaseConnection::close()
         return;
     m_open = false;
     EmbeddedDatabase::close(m_qtName);
+}
+
+SqlDialect DatabaseConnection::dialect() const
+{
+    return PostgresUri::isUri(m_params.value(ConnectionParams::Database)) ? SqlDialect::PostgreSql : SqlDialect::Sqlite;
+}
+
+bool DatabaseConnection::closeIfLost()
+{
+    if (!m_open || m_connecting || !PostgresDatabase::connectionLost(QSqlDatabase::database(m_qtName, false)))
+        return false;
+    close();
+    return true;
 }
 
 QSqlDatabase DatabaseConnection::database()

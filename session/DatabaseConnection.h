@@ -38,7 +38,14 @@ public:
 
     // The open database, connecting first when needed. Throws r209::Error.
     QSqlDatabase database();
-    SqlDialect dialect() const { return SqlDialect::Sqlite; }
+    // A folder names the embedded database, a postgresql:// URI a server.
+    SqlDialect dialect() const;
+
+    // After a statement failed: true when the server side of the session is
+    // gone (server restarted, backend terminated). The connection is then
+    // closed, so that the next statement connects and sets the session up
+    // again.
+    bool closeIfLost();
 
 private:
     QString m_name;

@@ -1,5 +1,6 @@
 #include "session/MemoryDataSet.h"
 
+#include "erpdb/SqlErrorText.h"
 #include "session/DateTimeValue.h"
 #include "session/Error.h"
 #include "session/TypeMap.h"
@@ -67,8 +68,7 @@ MemoryDataSet MemoryDataSet::read(QSqlQuery &query, const QList<QMetaType> &decl
         }
     }
     if (query.lastError().isValid())
-        throw Error(query.lastError().databaseText().isEmpty() ? query.lastError().text()
-                                                               : query.lastError().databaseText());
+        throw Error(SqlErrorText::of(query.lastError()));
     set.m_active = true;
     return set;
 }

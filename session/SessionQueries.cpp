@@ -25,7 +25,10 @@ QVariant firstValue(DatabaseConnection &connection, const QString &statement, co
 QDateTime GetDataHoraServidor(DatabaseConnection &connection)
 {
     const QVariant value = firstValue(connection, QStringLiteral("data_hora_servidor"), QStringLiteral("Data"));
-    const QDateTime stamp = DateTimeValue::fromDatabaseText(value.toString());
+    // The embedded database answers with text, a server with a time stamp.
+    const QDateTime stamp = value.metaType().id() == QMetaType::QDateTime
+        ? value.toDateTime()
+        : DateTimeValue::fromDatabaseText(value.toString());
     if (!stamp.isValid())
         throw Error(QStringLiteral("Data/hora do servidor inválida: \"%1\".").arg(value.toString()));
     return stamp;

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QMutex>
 
 namespace r209 {
 
@@ -14,6 +15,8 @@ QString folderOf(SqlDialect dialect)
     switch (dialect) {
     case SqlDialect::Sqlite:
         return QStringLiteral("sqlite");
+    case SqlDialect::PostgreSql:
+        return QStringLiteral("postgresql");
     }
     return {};
 }
@@ -22,8 +25,11 @@ QString folderOf(SqlDialect dialect)
 
 QString SqlCatalog::text(const QString &folder, SqlDialect dialect, const QString &name)
 {
+    // Tools and tests run sessions on several threads at once.
+    static QMutex mutex;
     static QHash<QString, QString> cache;
     const QString path = QStringLiteral("%1/%2/%3.sql").arg(folder, folderOf(dialect), name);
+    const QMutexLocker lock(&mutex);
     const auto cached = cache.constFind(path);
     if (cached != cache.constEnd())
         return *cached;

@@ -12,6 +12,7 @@ namespace r209 {
 // side by side.
 enum class SqlDialect {
     Sqlite,
+    PostgreSql,
 };
 
 class SqlCatalog

@@ -1,5 +1,6 @@
 #include "session/SqlStatement.h"
 
+#include "erpdb/SqlErrorText.h"
 #include "session/DatabaseConnection.h"
 #include "session/Error.h"
 
@@ -7,15 +8,6 @@
 #include <QSqlRecord>
 
 namespace r209 {
-
-namespace {
-
-QString messageOf(const QSqlError &error)
-{
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
-}
-
-} // namespace
 
 SqlStatement::SqlStatement(DatabaseConnection &connection)
     : m_connection(connection)
@@ -50,14 +42,26 @@ void SqlStatement::bind(const QString &name, const QVariant &value)
 
 void SqlStatement::run()
 {
-    m_query = QSqlQuery(m_connection.database());
-    m_query.setForwardOnly(true);
-    if (!m_query.prepare(m_lines.join(QLatin1Char('\n'))))
-        throw Error(messageOf(m_query.lastError()));
-    for (const auto &binding : m_bindings)
-        m_query.bindValue(QLatin1Char(':') + binding.first, binding.second);
-    if (!m_query.exec())
-        throw Error(messageOf(m_query.lastError()));
+    // A server session that is gone (server restarted, backend terminated)
+    // is replaced once: the connection reconnects and sets the session up
+    // again, then the statement runs on the new session.
+    for (bool retried = false;; retried = true) {
+        m_query = QSqlQuery(m_connection.database());
+        m_query.setForwardOnly(true);
+        bool ok = m_query.prepare(m_lines.join(QLatin1Char('\n')));
+        if (ok) {
+            for (const auto &binding : m_bindings)
+                m_query.bindValue(QLatin1Char(':') + binding.first, binding.second);
+            ok = m_query.exec();
+        }
+        if (ok)
+            return;
+        const QSqlError error = m_query.lastError();
+        m_query = QSqlQuery();
+        if (!retried && m_connection.closeIfLost())
+            continue;
+        throw Error(SqlErrorText::of(error));
+    }
 }
 
 void SqlStatement::execute()
@@ -85,7 +89,7 @@ bool SqlStatement::next()
     if (m_query.next())
         return true;
     if (m_query.lastError().isValid())
-        throw Error(messageOf(m_query.lastError()));
+        throw Error(SqlErrorText::of(m_query.lastError()));
     return false;
 }
 

@@ -3,13 +3,13 @@
 const QList<ToolCommand> &toolCommands()
 {
     static const QList<ToolCommand> commands{
-        {{QStringLiteral("db"), QStringLiteral("create")}, "db create DIR --user U [--password P]", runDbCreate},
-        {{QStringLiteral("db"), QStringLiteral("demo")}, "db demo DIR [--orders N] [--seed S]", runDbDemo},
-        {{QStringLiteral("rows")}, "rows --db DIR --user U [--password P] --company N --from DD/MM/YYYY --to DD/MM/YYYY [--manifest N] [--order N]", runRows},
-        {{QStringLiteral("open")}, "open --db DIR --user U [--password P] [--company N] [--modeless] [--library FILE]", runOpen},
-        {{QStringLiteral("pdf")}, "pdf --db DIR --user U [--password P] --company N --from DD/MM/YYYY --to DD/MM/YYYY [--manifest N] [--order N] [--new-page-per-order] --out FILE.pdf [--png DIR]", runPdf},
-        {{QStringLiteral("xlsx")}, "xlsx --db DIR --user U [--password P] --company N --from DD/MM/YYYY --to DD/MM/YYYY [--manifest N] [--order N] --out FILE.xlsx", runXlsx},
-        {{QStringLiteral("pick")}, "pick --db DIR --user U [--password P] --sql FILE [--multiple]", runPick},
+        {{QStringLiteral("db"), QStringLiteral("create")}, "db create DIR|URL --user U [--password P]", runDbCreate},
+        {{QStringLiteral("db"), QStringLiteral("demo")}, "db demo DIR|URL [--orders N] [--seed S]", runDbDemo},
+        {{QStringLiteral("rows")}, "rows --db DIR|URL --user U [--password P] --company N --from DD/MM/YYYY --to DD/MM/YYYY [--manifest N] [--order N]", runRows},
+        {{QStringLiteral("open")}, "open --db DIR|URL --user U [--password P] [--company N] [--modeless] [--library FILE]", runOpen},
+        {{QStringLiteral("pdf")}, "pdf --db DIR|URL --user U [--password P] --company N --from DD/MM/YYYY --to DD/MM/YYYY [--manifest N] [--order N] [--new-page-per-order] --out FILE.pdf [--png DIR]", runPdf},
+        {{QStringLiteral("xlsx")}, "xlsx --db DIR|URL --user U [--password P] --company N --from DD/MM/YYYY --to DD/MM/YYYY [--manifest N] [--order N] --out FILE.xlsx", runXlsx},
+        {{QStringLiteral("pick")}, "pick --db DIR|URL --user U [--password P] --sql FILE [--multiple]", runPick},
     };
     return commands;
 }

@@ -1,4 +1,6 @@
 #include "erpdb/EmbeddedDatabase.h"
+#include "erpdb/PostgresInstaller.h"
+#include "erpdb/PostgresUri.h"
 #include "session/Error.h"
 #include "session/LibrarySettings.h"
 #include "tools/Commands.h"
@@ -10,10 +12,19 @@ int runDbCreate(const QStringList &arguments)
 {
     const ToolOptions options(arguments, {QStringLiteral("user"), QStringLiteral("password")});
     if (options.positional().size() != 1)
-        throw r209::Error(QStringLiteral("Informe uma pasta: r209 db create DIR --user U."));
-    const QString folder = options.positional().constFirst();
-    r209::EmbeddedDatabase::create(folder, options.required(QStringLiteral("user")), options.password(),
-                                  r209::LibrarySettings::ensureRolePassword());
-    std::printf("Banco de dados criado em %s\n", folder.toUtf8().constData());
+        throw r209::Error(QStringLiteral("Informe uma pasta ou um servidor: r209 db create DIR|URL --user U."));
+    const QString target = options.positional().constFirst();
+    const QString user = options.required(QStringLiteral("user"));
+    if (r209::PostgresUri::isUri(target)) {
+        // The URI may hold the administrator's password: only its host,
+        // port and database are ever shown.
+        const r209::PostgresUri uri = r209::PostgresUri::parse(target);
+        r209::PostgresInstaller::create(target, user, options.password(), r209::LibrarySettings::ensureRolePassword());
+        std::printf("Objetos do ERP instalados no servidor PostgreSQL (%s); usuário %s.\n",
+                    uri.describe().toUtf8().constData(), user.toUtf8().constData());
+        return 0;
+    }
+    r209::EmbeddedDatabase::create(target, user, options.password(), r209::LibrarySettings::ensureRolePassword());
+    std::printf("Banco de dados criado em %s\n", target.toUtf8().constData());
     return 0;
 }

@@ -1,17 +1,20 @@
+#include "erpdb/DemoDatabase.h"
+#include "erpdb/PostgresInstaller.h"
+#include "erpdb/PostgresUri.h"
 #include "session/Error.h"
 #include "session/LibrarySettings.h"
 #include "tools/Commands.h"
-#include "erpdb/DemoDatabase.h"
 #include "tools/ToolOptions.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cstdio>
 
 int runDbDemo(const QStringList &arguments)
 {
     const ToolOptions options(arguments, {QStringLiteral("orders"), QStringLiteral("seed")});
     if (options.positional().size() != 1)
-        throw r209::Error(QStringLiteral("Informe uma pasta: r209 db demo DIR [--orders N] [--seed S]."));
+        throw r209::Error(QStringLiteral("Informe uma pasta ou um servidor: r209 db demo DIR|URL [--orders N] [--seed S]."));
     r209::DemoDatabase::Options demo;
     const qint64 orders = options.integer(QStringLiteral("orders"), demo.orders);
     if (orders < 1 || orders > r209::DemoDatabase::MaxOrders)
@@ -20,17 +23,36 @@ int runDbDemo(const QStringList &arguments)
                               .arg(orders));
     demo.orders = int(orders);
     demo.seed = quint64(options.integer(QStringLiteral("seed"), qint64(demo.seed)));
-    const QString folder = options.positional().constFirst();
+    const QString target = options.positional().constFirst();
     demo.password = r209::LibrarySettings::randomText(
         20, QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789"));
     demo.rolePassword = r209::LibrarySettings::ensureRolePassword();
-    const r209::DemoDatabase::Summary summary = r209::DemoDatabase::create(folder, demo);
+    r209::DemoDatabase::Summary summary;
+    QString shownTarget;
+    QString savedDatabase;
+    if (r209::PostgresUri::isUri(target)) {
+        // The same data as for a folder: made in a private temporary folder,
+        // then copied to the server in bulk, in the installing transaction.
+        const r209::PostgresUri uri = r209::PostgresUri::parse(target);
+        QTemporaryDir scratch;
+        if (!scratch.isValid())
+            throw r209::Error(QStringLiteral("Não foi possível criar uma pasta temporária."));
+        const QString folder = scratch.filePath(QStringLiteral("demo"));
+        summary = r209::DemoDatabase::create(folder, demo);
+        r209::PostgresInstaller::createWithData(target, summary.user, demo.password, demo.rolePassword, folder);
+        shownTarget = QStringLiteral("no servidor PostgreSQL (%1)").arg(uri.describe());
+        savedDatabase = r209::PostgresUri::withoutCredentials(target);
+    } else {
+        summary = r209::DemoDatabase::create(target, demo);
+        shownTarget = QStringLiteral("em ") + target;
+        savedDatabase = QFileInfo(target).absoluteFilePath();
+    }
     r209::LibrarySettings::setValue(r209::LibrarySettings::DemoUserKey, summary.user);
     r209::LibrarySettings::setValue(r209::LibrarySettings::DemoPasswordKey, demo.password);
-    r209::LibrarySettings::setValue(r209::LibrarySettings::DemoDatabaseKey, QFileInfo(folder).absoluteFilePath());
-    std::printf("Banco de demonstração criado em %s: %d pedidos, %d lotes expedidos, %d registros de quarteio.\n"
+    r209::LibrarySettings::setValue(r209::LibrarySettings::DemoDatabaseKey, savedDatabase);
+    std::printf("Banco de demonstração criado %s: %d pedidos, %d lotes expedidos, %d registros de quarteio.\n"
                 "Usuário %s; a senha está em %s.\n",
-                folder.toUtf8().constData(), summary.orders, summary.lotEntries, summary.quarterings,
+                shownTarget.toUtf8().constData(), summary.orders, summary.lotEntries, summary.quarterings,
                 summary.user.toUtf8().constData(), r209::LibrarySettings::filePath().toUtf8().constData());
     return 0;
 }

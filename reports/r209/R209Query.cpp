@@ -1,6 +1,7 @@
 #include "reports/r209/R209Query.h"
 #include "reports/r209/R209Statements.h"
 
+#include "erpdb/SqlErrorText.h"
 #include "session/DatabaseConnection.h"
 #include "session/DateTimeValue.h"
 #include "session/Error.h"
@@ -29,7 +30,8 @@ const QStringList &R209Query::columnNames()
 namespace {
 
 // The types the report pipeline declares for the columns, by position;
-// QUEBRA_PRODUTO is not declared and keeps the driver's integer.
+// QUEBRA_PRODUTO is the 64-bit integer SQLite gives, on every driver (the
+// PostgreSQL driver would hand bigint over as unsigned).
 const QList<QMetaType> &declaredTypes()
 {
     const QMetaType number(QMetaType::Double);
@@ -37,14 +39,9 @@ const QList<QMetaType> &declaredTypes()
     const QMetaType text(QMetaType::QString);
     static const QList<QMetaType> types{
         number, number, number, stamp,  stamp,  stamp,  text,   text,   text, text, text,
-        number, text,   stamp,  stamp,  stamp,  text,   number, number, number, QMetaType(),
+        number, text,   stamp,  stamp,  stamp,  text,   number, number, number, QMetaType(QMetaType::LongLong),
     };
     return types;
-}
-
-QString messageOf(const QSqlError &error)
-{
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
 // Dates compare as the database's text; a bound QDate would not match it.
@@ -65,22 +62,30 @@ MemoryDataSet R209Query::open(DatabaseConnection &connection, const R209Paramete
         {QStringLiteral(":SEQUENCIAL_PEDIDO"), parameters.sequencialPedido},
         {QStringLiteral(":SEQUENCIAL_ROMANEIO"), parameters.sequencialRomaneio},
     };
-    const QSqlDatabase database = connection.database();
-    // The embedded database is read through SQLite's statement directly:
-    // the report reads tens of thousands of rows, and the driver's row cache
-    // and per-value conversions cost more than the statement itself.
-    if (SqliteDataSetReader::canRead(database))
-        return SqliteDataSetReader::read(database, text, bindings, declaredTypes());
+    // A server session that is gone is replaced once (see DatabaseConnection::closeIfLost).
+    for (bool retried = false;; retried = true) {
+        const QSqlDatabase database = connection.database();
+        // The embedded database is read through SQLite's statement directly:
+        // the report reads tens of thousands of rows, and the driver's row
+        // cache and per-value conversions cost more than the statement itself.
+        if (SqliteDataSetReader::canRead(database))
+            return SqliteDataSetReader::read(database, text, bindings, declaredTypes());
 
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
-    if (!query.prepare(text))
-        throw Error(messageOf(query.lastError()));
-    for (const SqliteDataSetReader::Binding &binding : bindings)
-        query.bindValue(binding.name, binding.value);
-    if (!query.exec())
-        throw Error(messageOf(query.lastError()));
-    return MemoryDataSet::read(query, declaredTypes());
+        QSqlQuery query(database);
+        query.setForwardOnly(true);
+        bool ok = query.prepare(text);
+        if (ok) {
+            for (const SqliteDataSetReader::Binding &binding : bindings)
+                query.bindValue(binding.name, binding.value);
+            ok = query.exec();
+        }
+        if (ok)
+            return MemoryDataSet::read(query, declaredTypes());
+        const QSqlError error = query.lastError();
+        if (!retried && connection.closeIfLost())
+            continue;
+        throw Error(SqlErrorText::of(error));
+    }
 }
 
 } // namespace r209

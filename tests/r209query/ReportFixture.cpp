@@ -12,8 +12,10 @@ ReportFixture::ReportFixture()
 {
     // Every fixture row is its own transaction; a test database need not
     // survive a power cut, so skip the disk syncs that make a busy disk slow.
-    for (const QString &schema : r209::EmbeddedSchema::schemaNames())
-        exec(QStringLiteral("PRAGMA %1.synchronous = OFF").arg(schema));
+    if (!isServer()) {
+        for (const QString &schema : r209::EmbeddedSchema::schemaNames())
+            exec(QStringLiteral("PRAGMA %1.synchronous = OFF").arg(schema));
+    }
     addCompany(1, 1234, 0);
     allowCompany(1);
     addCustomer(10, {QStringLiteral("Açougue Boi Gordo Ltda"), QStringLiteral("12345678000195"),

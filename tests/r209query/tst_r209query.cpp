@@ -53,6 +53,10 @@ class TestR209Query : public QObject
     Q_OBJECT
 
 private slots:
+    // Every case runs on the embedded database and on the server.
+    void initTestCase_data() { FixtureDatabase::addBackendRows(); }
+    void init() { FixtureDatabase::takeBackendOfGlobalRow(); }
+
     void resultColumns();
     void wholeRow();
     void filters_data();

@@ -1,5 +1,5 @@
 // The data module's session set-up, company switch, worker connection and
-// the session queries, on real embedded databases.
+// the session queries, on real databases: embedded and on the server.
 
 #include "FixtureDatabase.h"
 #include "session/Error.h"
@@ -40,6 +40,10 @@ private:
     }
 
 private slots:
+    // Every case runs on the embedded database and on the server.
+    void initTestCase_data() { FixtureDatabase::addBackendRows(); }
+    void init() { FixtureDatabase::takeBackendOfGlobalRow(); }
+
     void defaultCompany_data()
     {
         QTest::addColumn<QString>("value");

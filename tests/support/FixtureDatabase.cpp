@@ -1,27 +1,194 @@
 #include "FixtureDatabase.h"
 
 #include "erpdb/EmbeddedDatabase.h"
+#include "erpdb/PostgresDatabase.h"
+#include "erpdb/PostgresInstaller.h"
+#include "erpdb/PostgresUri.h"
+#include "erpdb/SqlErrorText.h"
 #include "session/Error.h"
 #include "session/LibrarySettings.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 constexpr int CheapHashIterations = 1000;
 int fixtureCounter = 0;
+
+const QString TemplateDatabase = QStringLiteral("r209_modelo");
+
 } // namespace
 
-FixtureDatabase::FixtureDatabase()
-    : m_connectionName(QStringLiteral("fixture-%1").arg(++fixtureCounter))
+QString FixtureDatabase::serverUriFor(const QString &database, bool keepUser)
 {
-    r209::EmbeddedDatabase::create(folder(), User, Password, r209::LibrarySettings::ensureRolePassword(),
+    QUrl url(FixtureDatabase::serverUri());
+    url.setPath(QLatin1Char('/') + database);
+    if (!keepUser)
+        url.setUserInfo(QString());
+    return url.toString(QUrl::FullyEncoded);
+}
+
+namespace {
+
+void run(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw r209::Error(r209::SqlErrorText::of(q.lastError()) + QStringLiteral(" in ") + sql);
+}
+
+QSqlDatabase openServer(const QString &connectionName, const QString &database)
+{
+    return r209::PostgresDatabase::open(connectionName, r209::PostgresUri::parse(FixtureDatabase::serverUriFor(database, true)),
+                                        QString(), QString());
+}
+
+// The template database with the ERP objects installed, made once per
+// server; test processes running at once take turns through an advisory lock.
+void ensureTemplate()
+{
+    static bool ready = false;
+    if (ready)
+        return;
+    FixtureDatabase::withServerLock([] {
+        const QString name = QStringLiteral("fixture-template");
+        {
+            QSqlDatabase db = openServer(name, QStringLiteral("postgres"));
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(TemplateDatabase)))
+                throw r209::Error(r209::SqlErrorText::of(q.lastError()));
+            if (!q.next()) {
+                run(db, QStringLiteral("DROP DATABASE IF EXISTS r209_modelo_novo"));
+                run(db, QStringLiteral("CREATE DATABASE r209_modelo_novo"));
+                r209::PostgresInstaller::create(FixtureDatabase::serverUriFor(QStringLiteral("r209_modelo_novo"), true),
+                                                FixtureDatabase::User, FixtureDatabase::Password,
+                                                QStringLiteral("MODELO"));
+                run(db, QStringLiteral("ALTER DATABASE r209_modelo_novo RENAME TO %1").arg(TemplateDatabase));
+            }
+        }
+        r209::EmbeddedDatabase::close(name);
+    });
+    ready = true;
+}
+
+} // namespace
+
+void FixtureDatabase::withServerLock(const std::function<void()> &work)
+{
+    const QString name = QStringLiteral("fixture-lock-%1").arg(++fixtureCounter);
+    {
+        QSqlDatabase db = openServer(name, QStringLiteral("postgres"));
+        run(db, QStringLiteral("SELECT pg_advisory_lock(209)"));
+        try {
+            work();
+        } catch (...) {
+            run(db, QStringLiteral("SELECT pg_advisory_unlock(209)"));
+            throw;
+        }
+        run(db, QStringLiteral("SELECT pg_advisory_unlock(209)"));
+    }
+    r209::EmbeddedDatabase::close(name);
+}
+
+void FixtureDatabase::execOnServer(const QString &sql)
+{
+    const QString name = QStringLiteral("fixture-server-%1").arg(++fixtureCounter);
+    {
+        QSqlDatabase db = openServer(name, QStringLiteral("postgres"));
+        run(db, sql);
+    }
+    r209::EmbeddedDatabase::close(name);
+}
+
+void FixtureDatabase::addBackendRows()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::newRow("embedded") << QStringLiteral("embedded");
+    QTest::newRow("postgresql") << QStringLiteral("postgresql");
+}
+
+namespace {
+FixtureDatabase::Backend backendOfRow = FixtureDatabase::Backend::Embedded;
+} // namespace
+
+void FixtureDatabase::takeBackendOfGlobalRow()
+{
+    QFETCH_GLOBAL(QString, backend);
+    backendOfRow = backend == QLatin1String("postgresql") ? Backend::Server : Backend::Embedded;
+}
+
+FixtureDatabase::Backend FixtureDatabase::currentBackend()
+{
+    return backendOfRow;
+}
+
+QString FixtureDatabase::serverUri()
+{
+    const QString uri = qEnvironmentVariable("R209_TEST_PG_URI");
+    if (uri.isEmpty())
+        throw r209::Error(QStringLiteral("R209_TEST_PG_URI não definido: os testes do servidor precisam de um "
+                                         "PostgreSQL de teste (./test inicia um; à mão: source scripts/pgcluster.sh "
+                                         "&& r209_pg_start)."));
+    return uri;
+}
+
+FixtureDatabase::FixtureDatabase()
+    : FixtureDatabase(currentBackend())
+{
+}
+
+FixtureDatabase::FixtureDatabase(Backend backend)
+    : m_backend(backend)
+    , m_connectionName(QStringLiteral("fixture-%1").arg(++fixtureCounter))
+{
+    if (m_backend == Backend::Server) {
+        createOnServer();
+        return;
+    }
+    m_location = m_dir.path() + QStringLiteral("/db");
+    r209::EmbeddedDatabase::create(m_location, User, Password, r209::LibrarySettings::ensureRolePassword(),
                                    CheapHashIterations);
+}
+
+void FixtureDatabase::createOnServer()
+{
+    ensureTemplate();
+    m_serverDatabase = QStringLiteral("r209_t%1_%2").arg(QCoreApplication::applicationPid()).arg(fixtureCounter);
+    const QString name = m_connectionName + QStringLiteral("-create");
+    {
+        QSqlDatabase db = openServer(name, QStringLiteral("postgres"));
+        run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_serverDatabase));
+        run(db, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_serverDatabase, TemplateDatabase));
+    }
+    r209::EmbeddedDatabase::close(name);
+    m_location = serverUriFor(m_serverDatabase, false);
+    // The role secret of this test's settings file, as for an embedded fixture.
+    QSqlQuery q(admin());
+    q.prepare(QStringLiteral("UPDATE zovek.papel SET senha_hash = ? WHERE nome = 'ZOVEK_USER'"));
+    q.addBindValue(r209::PostgresInstaller::roleSecretHash(r209::LibrarySettings::ensureRolePassword()));
+    if (!q.exec())
+        throw r209::Error(r209::SqlErrorText::of(q.lastError()));
 }
 
 FixtureDatabase::~FixtureDatabase()
 {
     r209::EmbeddedDatabase::close(m_connectionName);
+    if (m_serverDatabase.isEmpty())
+        return;
+    try {
+        const QString name = m_connectionName + QStringLiteral("-drop");
+        {
+            QSqlDatabase db = openServer(name, QStringLiteral("postgres"));
+            QSqlQuery(db).exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_serverDatabase));
+        }
+        r209::EmbeddedDatabase::close(name);
+    } catch (...) {
+        // The throwaway cluster goes with the run.
+    }
 }
 
 QSqlDatabase FixtureDatabase::admin()
@@ -29,7 +196,9 @@ QSqlDatabase FixtureDatabase::admin()
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (db.isValid() && db.isOpen())
         return db;
-    return r209::EmbeddedDatabase::openAdmin(m_connectionName, folder());
+    if (m_backend == Backend::Server)
+        return openServer(m_connectionName, m_serverDatabase);
+    return r209::EmbeddedDatabase::openAdmin(m_connectionName, m_location);
 }
 
 void FixtureDatabase::exec(const QString &sql, const QVariantList &values)
@@ -55,7 +224,7 @@ void FixtureDatabase::allowCompany(int code, const QString &user)
 
 QByteArray FixtureDatabase::connectionText(const QString &defaultCompany) const
 {
-    QByteArray text = "SERVER NAME=" + folder().toUtf8() + "\r\nUSER NAME=" + User.toUtf8() + "\r\nPASSWORD="
+    QByteArray text = "SERVER NAME=" + m_location.toUtf8() + "\r\nUSER NAME=" + User.toUtf8() + "\r\nPASSWORD="
         + Password.toUtf8() + "\r\n";
     if (!defaultCompany.isNull())
         text += "DEFAULT COMPANY=" + defaultCompany.toUtf8() + "\r\n";

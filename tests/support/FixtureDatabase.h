@@ -4,19 +4,54 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <functional>
 
-// A fresh embedded database in a temporary folder for one test: one user,
-// a cheap password hash, and a writable connection for the test's own rows.
+// A fresh ERP database for one test: one user, and a writable connection for
+// the test's own rows. Either an embedded database in a temporary folder (a
+// cheap password hash), or a database of its own on the test PostgreSQL
+// server named by $R209_TEST_PG_URI (./test starts one), made from a template
+// that holds the installed ERP objects.
+//
+// Tests that touch a database run one body over both: their
+// initTestCase_data() calls addBackendRows(), their init() calls
+// takeBackendOfGlobalRow(), and every fixture made with the default
+// constructor then takes the backend of the current global row.
 class FixtureDatabase
 {
 public:
+    enum class Backend { Embedded, Server };
+
     static inline const QString User = QStringLiteral("TESTE");
     static inline const QString Password = QStringLiteral("senha-de-teste");
 
     FixtureDatabase();
+    explicit FixtureDatabase(Backend backend);
     ~FixtureDatabase();
+    FixtureDatabase(const FixtureDatabase &) = delete;
+    FixtureDatabase &operator=(const FixtureDatabase &) = delete;
 
-    QString folder() const { return m_dir.path() + QStringLiteral("/db"); }
+    // The global data rows "embedded" and "postgresql" (column "backend").
+    static void addBackendRows();
+    // Reads the current global row's backend (call from init()).
+    static void takeBackendOfGlobalRow();
+    // The backend of the global row the running test took; Embedded without rows.
+    static Backend currentBackend();
+    // The server's superuser URI; fails the test run when no server is set.
+    static QString serverUri();
+    // The same URI for another database; without the superuser name unless `keepUser`.
+    static QString serverUriFor(const QString &database, bool keepUser);
+    // Runs `work` while holding the server-wide lock that test processes
+    // take around installs (login roles are shared by the whole server).
+    static void withServerLock(const std::function<void()> &work);
+    // Runs one statement on the server's postgres database as the superuser.
+    static void execOnServer(const QString &sql);
+
+    Backend backend() const { return m_backend; }
+    bool isServer() const { return m_backend == Backend::Server; }
+    // Where the database is: the folder, or the server URI (no credentials),
+    // as SERVER NAME and --db take it. folder() is the older name.
+    QString location() const { return m_location; }
+    QString folder() const { return m_location; }
     QSqlDatabase admin();
 
     // Runs one statement with positional values; throws r209::Error on failure.
@@ -28,6 +63,11 @@ public:
     QByteArray connectionText(const QString &defaultCompany = QString()) const;
 
 private:
+    void createOnServer();
+
+    Backend m_backend;
     QTemporaryDir m_dir;
+    QString m_location;
+    QString m_serverDatabase;
     QString m_connectionName;
 };

@@ -1,0 +1,106 @@
+#include "erpdb/PostgresDatabase.h"
+
+#include "erpdb/EmbeddedDatabase.h"
+#include "erpdb/PostgresUri.h"
+#include "erpdb/SqlErrorText.h"
+#include "session/Error.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QStringList>
+#include <QVariant>
+#include <libpq-fe.h>
+
+namespace r209 {
+
+namespace {
+
+// A libpq connection-string value: quoted, with \ and ' escaped. QPSQL
+// passes its connect options through unquoted, split at ';'.
+QString quoted(QString value)
+{
+    value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    value.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + value + QLatin1Char('\'');
+}
+
+QString connectOptions(const PostgresUri &uri)
+{
+    QStringList options;
+    bool timeoutGiven = false;
+    for (const auto &option : uri.options) {
+        if (option.first.contains(QLatin1Char(';')) || option.second.contains(QLatin1Char(';'))
+            || option.first.contains(QLatin1Char('=')) || option.first.contains(QLatin1Char(' ')))
+            throw Error(QStringLiteral("Parâmetro inválido no endereço do servidor PostgreSQL (%1).").arg(uri.describe()));
+        timeoutGiven = timeoutGiven || option.first.compare(QLatin1String("connect_timeout"), Qt::CaseInsensitive) == 0;
+        options.append(option.first + QLatin1Char('=') + quoted(option.second));
+    }
+    if (!timeoutGiven)
+        options.append(QStringLiteral("connect_timeout=%1").arg(PostgresDatabase::DefaultConnectTimeout));
+    if (uri.option(QStringLiteral("application_name")).isEmpty())
+        options.append(QStringLiteral("application_name=r209"));
+    return options.join(QLatin1Char(';'));
+}
+
+bool logonRefused(const QString &message)
+{
+    static const QStringList marks{
+        QStringLiteral("password authentication failed"), QStringLiteral("no password supplied"),
+        QStringLiteral("SCRAM"), QStringLiteral("does not exist"), QStringLiteral("not permitted to log in"),
+        QStringLiteral("authentication failed"),
+    };
+    for (const QString &mark : marks) {
+        if (message.contains(mark, Qt::CaseInsensitive))
+            return !message.contains(QStringLiteral("database \""), Qt::CaseInsensitive);
+    }
+    return false;
+}
+
+} // namespace
+
+QSqlDatabase PostgresDatabase::open(const QString &connectionName, const PostgresUri &uri, const QString &user,
+                                    const QString &password)
+{
+    if (!QSqlDatabase::isDriverAvailable(DriverName))
+        throw Error(QStringLiteral("O driver PostgreSQL do Qt (QPSQL, pacote libqt6sql6-psql) não está instalado."));
+    QSqlDatabase db = QSqlDatabase::addDatabase(DriverName, connectionName);
+    db.setHostName(uri.host);
+    if (uri.port > 0)
+        db.setPort(uri.port);
+    db.setDatabaseName(uri.database);
+    try {
+        db.setConnectOptions(connectOptions(uri));
+        const bool ownLogon = !user.isEmpty();
+        if (!db.open(ownLogon ? roleNameOf(user) : uri.user, ownLogon ? password : uri.password)) {
+            const QString message = SqlErrorText::of(db.lastError());
+            if (logonRefused(message))
+                throw Error(QStringLiteral("Usuário ou senha inválidos; logon negado."));
+            throw Error(QStringLiteral("Não foi possível conectar ao servidor PostgreSQL (%1): %2")
+                            .arg(uri.describe(), message.section(QLatin1Char('\n'), 0, 0).trimmed()));
+        }
+    } catch (...) {
+        db = QSqlDatabase();
+        EmbeddedDatabase::close(connectionName);
+        throw;
+    }
+    return db;
+}
+
+void *PostgresDatabase::nativeHandle(const QSqlDatabase &db)
+{
+    if (!db.isValid() || !db.driver())
+        return nullptr;
+    const QVariant v = db.driver()->handle();
+    // QPSQL registers the handle under libpq's struct name.
+    if (!v.isValid() || (qstrcmp(v.typeName(), "pg_conn*") != 0 && qstrcmp(v.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(v.constData());
+}
+
+bool PostgresDatabase::connectionLost(const QSqlDatabase &db)
+{
+    auto *connection = static_cast<PGconn *>(nativeHandle(db));
+    return connection && PQstatus(connection) == CONNECTION_BAD;
+}
+
+} // namespace r209

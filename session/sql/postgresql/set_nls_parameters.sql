@@ -1,0 +1,1 @@
+SELECT zovek.set_nls_parameters()

@@ -1,0 +1,328 @@
+// What only a server has: its logins and the role step, a server that is
+// not there, a session whose backend was killed, a statement cancelled on
+// the server, the installer's all-or-nothing, and passwords in URIs that
+// never reach a message.
+
+#include "DemoFixture.h"
+#include "ReportFixture.h"
+#include "erpdb/EmbeddedDatabase.h"
+#include "erpdb/PostgresDatabase.h"
+#include "erpdb/PostgresInstaller.h"
+#include "erpdb/PostgresUri.h"
+#include "reports/r209/R209Query.h"
+#include "session/Error.h"
+#include "session/LibrarySettings.h"
+#include "session/SessionQueries.h"
+#include "session/SqlStatement.h"
+#include "session/TGlobal_Library.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QtTest>
+#include <functional>
+#include <thread>
+
+using namespace r209;
+
+namespace {
+
+QString errorOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const Error &error) {
+        return error.message();
+    }
+    return {};
+}
+
+void logOn(TGlobal_Library &library, const QString &location, const QString &user, const QString &password,
+           const QString &company = QStringLiteral("1"))
+{
+    DatabaseConnection &c = library.DBXConnection();
+    c.setParam(ConnectionParams::Database, location);
+    c.setParam(ConnectionParams::UserName, user);
+    c.setParam(ConnectionParams::Password, password);
+    c.setParam(ConnectionParams::DefaultCompany, company);
+}
+
+// The fixture's database as its login sees it before any role step.
+QSqlDatabase plainLogin(const FixtureDatabase &db, const QString &name)
+{
+    return PostgresDatabase::open(name, PostgresUri::parse(db.location()), FixtureDatabase::User, FixtureDatabase::Password);
+}
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runTool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(R209_TOOL), arguments);
+    Run run;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+// The superuser URI of a new, empty database of the test server.
+QString emptyServerDatabase(const QString &name)
+{
+    FixtureDatabase::execOnServer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    FixtureDatabase::execOnServer(QStringLiteral("CREATE DATABASE %1").arg(name));
+    return FixtureDatabase::serverUriFor(name, true);
+}
+
+QStringList schemasOf(const QString &database)
+{
+    const QString name = QStringLiteral("schemas-") + database;
+    QStringList schemas;
+    {
+        QSqlDatabase db = PostgresDatabase::open(name, PostgresUri::parse(FixtureDatabase::serverUriFor(database, true)),
+                                                 QString(), QString());
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname LIKE 'zovek%' ORDER BY 1"));
+        while (q.next())
+            schemas.append(q.value(0).toString());
+    }
+    EmbeddedDatabase::close(name);
+    return schemas;
+}
+
+} // namespace
+
+class TestR209Server : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aPlainLoginReadsNoErpTable_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("companies") << QStringLiteral("SELECT * FROM zovek_fis.empresa");
+        QTest::newRow("orders") << QStringLiteral("SELECT * FROM zovek_ven.pedido");
+        QTest::newRow("lots") << QStringLiteral("SELECT * FROM zovek_pcp.lote_entrada");
+        QTest::newRow("permissions") << QStringLiteral("SELECT * FROM zovek.permissao_empresa");
+        QTest::newRow("role secret") << QStringLiteral("SELECT * FROM zovek.papel");
+        QTest::newRow("role without the step") << QStringLiteral("SET ROLE zovek_user");
+        QTest::newRow("a routine") << QStringLiteral("SELECT zovek.formata_cnpj('12345678000195')");
+    }
+    void aPlainLoginReadsNoErpTable()
+    {
+        QFETCH(QString, statement);
+        FixtureDatabase db(FixtureDatabase::Backend::Server);
+        const QString name = QStringLiteral("plain");
+        {
+            QSqlDatabase login = plainLogin(db, name);
+            QSqlQuery q(login);
+            QVERIFY(!q.exec(statement));
+            QVERIFY2(q.lastError().databaseText().contains(QStringLiteral("permission denied")),
+                     qPrintable(q.lastError().databaseText()));
+            // A wrong role secret opens nothing either.
+            QVERIFY(!q.exec(QStringLiteral("SELECT zovek.set_role('ERRADA')")));
+            QVERIFY(q.lastError().databaseText().contains(QStringLiteral("ORA-01979")));
+            QVERIFY(!q.exec(statement));
+        }
+        EmbeddedDatabase::close(name);
+    }
+
+    void theRoleStepLeavesNoMembershipBehind()
+    {
+        FixtureDatabase db(FixtureDatabase::Backend::Server);
+        TGlobal_Library library;
+        logOn(library, db.location(), FixtureDatabase::User, FixtureDatabase::Password);
+        QCOMPARE(GetEmpresaAtual(library.DBXConnection()).toInt(), 1);
+        // The session reads as zovek_user, but the login is no member of it
+        // for any other session.
+        SqlStatement q(library.DBXConnection());
+        q.setText(QStringLiteral("SELECT current_user AS papel, pg_has_role(session_user, 'zovek_user', 'MEMBER') AS membro"));
+        QVERIFY(q.open());
+        QCOMPARE(q.value(QStringLiteral("papel")).toString(), QStringLiteral("zovek_user"));
+        QCOMPARE(q.value(QStringLiteral("membro")).toBool(), false);
+        QCOMPARE(GetUsuarioBanco(library.DBXConnection()), FixtureDatabase::User);
+    }
+
+    void wrongLoginIsRefusedAsOnTheEmbeddedDatabase_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("wrong password") << FixtureDatabase::User << QStringLiteral("errada");
+        QTest::newRow("unknown user") << QStringLiteral("NINGUEM") << FixtureDatabase::Password;
+    }
+    void wrongLoginIsRefusedAsOnTheEmbeddedDatabase()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        for (const auto backend : {FixtureDatabase::Backend::Embedded, FixtureDatabase::Backend::Server}) {
+            FixtureDatabase db(backend);
+            TGlobal_Library library;
+            logOn(library, db.location(), user, password);
+            const QString error = errorOf([&] { library.DBXConnection().open(); });
+            QCOMPARE(error, QStringLiteral("Usuário ou senha inválidos; logon negado."));
+            QVERIFY(!library.DBXConnection().isOpen());
+        }
+    }
+
+    void serverNotThere_data()
+    {
+        QTest::addColumn<QString>("uri");
+        QTest::addColumn<QString>("shown");
+        // Nothing listens on port 1; 10.255.255.1 drops packets, so only the
+        // connect timeout ends the wait.
+        QTest::newRow("refused") << QStringLiteral("postgresql://teste:segredo123@127.0.0.1:1/erp")
+                                 << QStringLiteral("host 127.0.0.1, porta 1, banco erp");
+        QTest::newRow("no answer") << QStringLiteral("postgresql://teste:segredo123@10.255.255.1:5432/erp?connect_timeout=2")
+                                   << QStringLiteral("host 10.255.255.1, porta 5432, banco erp");
+        QTest::newRow("no socket") << QStringLiteral("postgresql:///erp?host=/nonexistent&port=5999&password=segredo123")
+                                   << QStringLiteral("host /nonexistent, porta 5999, banco erp");
+    }
+    void serverNotThere()
+    {
+        QFETCH(QString, uri);
+        QFETCH(QString, shown);
+        TGlobal_Library library;
+        logOn(library, uri, QString(), QString());
+        QElapsedTimer timer;
+        timer.start();
+        const QString error = errorOf([&] { GetEmpresaAtual(library.DBXConnection()); });
+        QVERIFY2(timer.elapsed() < 10000, "the connect timeout must end the wait");
+        QVERIFY2(error.contains(shown), qPrintable(error));
+        QVERIFY2(!error.contains(QStringLiteral("segredo123")), qPrintable(error));
+        QVERIFY(!library.DBXConnection().isOpen());
+    }
+
+    void aKilledBackendIsReplacedBeforeTheNextReport()
+    {
+        const DemoFixture &demo = DemoFixture::get(FixtureDatabase::Backend::Server);
+        TGlobal_Library library;
+        logOn(library, demo.location, demo.user, DemoFixture::Password);
+        R209Parameters parameters;
+        parameters.codigoEmpresa = 1;
+        parameters.dataInicial = DemoFixture::Today.addMonths(-3);
+        parameters.dataFinal = DemoFixture::Today;
+        const QStringList first = ReportFixture::rows(R209Query::open(library.DBXConnection(), parameters), R209Query::columnNames());
+        QVERIFY(!first.isEmpty());
+        library.SetEmpresa(3);
+
+        SqlStatement pid(library.DBXConnection());
+        pid.setText(QStringLiteral("SELECT pg_backend_pid() AS pid"));
+        QVERIFY(pid.open());
+        FixtureDatabase::execOnServer(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid.value(QStringLiteral("pid")).toInt()));
+        QTest::qWait(200);
+
+        const QStringList second = ReportFixture::rows(R209Query::open(library.DBXConnection(), parameters), R209Query::columnNames());
+        QCOMPARE(second, first);
+        // The new session was set up again: the default company, not the one switched to.
+        QCOMPARE(GetEmpresaAtual(library.DBXConnection()).toInt(), 1);
+    }
+
+    void aCancelledStatementGivesAClearMessage()
+    {
+        FixtureDatabase db(FixtureDatabase::Backend::Server);
+        TGlobal_Library library;
+        logOn(library, db.location(), FixtureDatabase::User, FixtureDatabase::Password);
+        SqlStatement pid(library.DBXConnection());
+        pid.setText(QStringLiteral("SELECT pg_backend_pid() AS pid"));
+        QVERIFY(pid.open());
+        const int backend = pid.value(QStringLiteral("pid")).toInt();
+        std::thread canceller([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            try {
+                FixtureDatabase::execOnServer(QStringLiteral("SELECT pg_cancel_backend(%1)").arg(backend));
+            } catch (...) {
+            }
+        });
+        const QString error = errorOf([&] {
+            SqlStatement slow(library.DBXConnection());
+            slow.setText(QStringLiteral("SELECT pg_sleep(20)"));
+            slow.execute();
+        });
+        canceller.join();
+        QCOMPARE(error, QStringLiteral("A consulta foi cancelada no servidor."));
+        // The session is still there and still set up.
+        QVERIFY(library.DBXConnection().isOpen());
+        QCOMPARE(GetEmpresaAtual(library.DBXConnection()).toInt(), 1);
+    }
+
+    void createIsAllOrNothing()
+    {
+        const QString uri = emptyServerDatabase(QStringLiteral("r209_instalacao"));
+        // A user name the server cannot take fails after the schemas were made.
+        QString error;
+        FixtureDatabase::withServerLock([&] {
+            error = errorOf([&] { PostgresInstaller::create(uri, QStringLiteral("nome inválido"), QStringLiteral("x"), QStringLiteral("ROLE")); });
+        });
+        QVERIFY2(!error.isEmpty(), "an invalid user name must fail");
+        QCOMPARE(schemasOf(QStringLiteral("r209_instalacao")), QStringList());
+
+        FixtureDatabase::withServerLock([&] {
+            PostgresInstaller::create(uri, FixtureDatabase::User, FixtureDatabase::Password, QStringLiteral("ROLE"));
+        });
+        QCOMPARE(schemasOf(QStringLiteral("r209_instalacao")).size(), 7);
+        FixtureDatabase::withServerLock([&] {
+            error = errorOf([&] { PostgresInstaller::create(uri, FixtureDatabase::User, FixtureDatabase::Password, QStringLiteral("ROLE")); });
+        });
+        QVERIFY2(error.contains(QStringLiteral("já contém")), qPrintable(error));
+    }
+
+    void passwordsInUrisAreNeverPrinted()
+    {
+        const DemoFixture &demo = DemoFixture::get(FixtureDatabase::Backend::Server);
+        QUrl withPassword(FixtureDatabase::serverUriFor(QStringLiteral("r209_nao_existe"), false));
+        withPassword.setUserName(QStringLiteral("teste"));
+        withPassword.setPassword(QStringLiteral("segredo123"));
+        const QString secretUri = withPassword.toString();
+        // A database that is not there, a refused logon, an installer refusal.
+        const QList<QStringList> commands{
+            {QStringLiteral("rows"), QStringLiteral("--db"), secretUri, QStringLiteral("--company"), QStringLiteral("1"),
+             QStringLiteral("--from"), QStringLiteral("01/01/2024"), QStringLiteral("--to"), QStringLiteral("31/01/2024")},
+            {QStringLiteral("rows"), QStringLiteral("--db"), demo.location, QStringLiteral("--user"), QStringLiteral("DEMO"),
+             QStringLiteral("--password"), QStringLiteral("segredo123"), QStringLiteral("--company"), QStringLiteral("1"),
+             QStringLiteral("--from"), QStringLiteral("01/01/2024"), QStringLiteral("--to"), QStringLiteral("31/01/2024")},
+            {QStringLiteral("db"), QStringLiteral("create"), secretUri, QStringLiteral("--user"), QStringLiteral("X"),
+             QStringLiteral("--password"), QStringLiteral("segredo123")},
+        };
+        for (const QStringList &arguments : commands) {
+            const Run run = runTool(arguments);
+            QVERIFY2(run.exitCode > 0, run.err.constData());
+            QVERIFY2(!run.err.contains("segredo123") && !run.out.contains("segredo123"), run.err.constData());
+            QVERIFY2(!run.err.isEmpty(), "a failure must say why");
+        }
+    }
+
+    void demoOnTheServerThroughTheTool()
+    {
+        const QString uri = emptyServerDatabase(QStringLiteral("r209_demo_ferramenta"));
+        Run run;
+        FixtureDatabase::withServerLock([&] {
+            run = runTool({QStringLiteral("db"), QStringLiteral("demo"), uri, QStringLiteral("--orders"), QStringLiteral("30")});
+        });
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY(run.out.contains("30 pedidos"));
+        // The saved logon names the server without credentials and works.
+        const QString saved = LibrarySettings::value(LibrarySettings::DemoDatabaseKey);
+        QVERIFY(PostgresUri::isUri(saved));
+        QVERIFY(!saved.contains(QStringLiteral("postgres@")));
+        TGlobal_Library library;
+        logOn(library, saved, LibrarySettings::value(LibrarySettings::DemoUserKey),
+              LibrarySettings::value(LibrarySettings::DemoPasswordKey));
+        QCOMPARE(GetUsuarioBanco(library.DBXConnection()), QStringLiteral("DEMO"));
+        SqlStatement orders(library.DBXConnection());
+        orders.setText(QStringLiteral("SELECT count(*) AS n FROM zovek_ven.pedido"));
+        QVERIFY(orders.open());
+        QCOMPARE(orders.value(QStringLiteral("n")).toInt(), 30);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestR209Server)
+#include "tst_r209server.moc"
