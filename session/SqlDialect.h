@@ -7,7 +7,7 @@ namespace r209 {
 
 // The database dialects the library can speak. Each dialect keeps all of its
 // statement texts in one folder (session/sql/<dialect>/), one file a statement,
-// so that a reviewer can read the same statement of two dialects side by side.
+// so that the same statement of two dialects can be read side by side.
 enum class SqlDialect {
     Sqlite,
 };

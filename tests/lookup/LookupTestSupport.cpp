@@ -4,8 +4,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
-#include <QMessageBox>
 #include <QWidget>
 
 LookupDatabase::LookupDatabase()
@@ -24,10 +22,7 @@ LookupDatabase::LookupDatabase()
     };
     for (const QVariantList &row : rows)
         fixture.exec(QStringLiteral("INSERT INTO zovek_fin.item_teste VALUES (?, ?, ?, ?)"), row);
-    r209::DatabaseConnection &c = library.DBXConnection();
-    c.setParam(r209::ConnectionParams::Database, fixture.folder());
-    c.setParam(r209::ConnectionParams::UserName, FixtureDatabase::User);
-    c.setParam(r209::ConnectionParams::Password, FixtureDatabase::Password);
+    fixture.logOn(library);
 }
 
 void whenShown(QDialog &dialog, std::function<void()> steps)
@@ -44,24 +39,4 @@ void whenShown(QDialog &dialog, std::function<void()> steps)
             dialog.reject();
     });
     timer->start();
-}
-
-MessageBoxCatcher::MessageBoxCatcher()
-{
-    m_timer.setInterval(0);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (box && box->isVisible()) {
-            texts.append(box->text());
-            box->done(QMessageBox::Ok);
-        }
-    });
-    m_timer.start();
-}
-
-void savePicture(QWidget &widget, const QString &name)
-{
-    const QString folder = QStringLiteral(R209_LOOKUP_PICTURE_FOLDER);
-    QDir().mkpath(folder);
-    widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "FixtureDatabase.h"
+#include "ModalCatcher.h"
+#include "WidgetPicture.h"
 #include "session/TGlobal_Library.h"
 
 #include <QObject>
@@ -36,21 +38,6 @@ public:
 // Runs `steps` once `dialog` runs its own modal loop (no message box above
 // it), then cancels the dialog if the steps left it open.
 void whenShown(QDialog &dialog, std::function<void()> steps);
-
-// Answers every message box shown while it lives with OK, keeping the texts.
-class MessageBoxCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    MessageBoxCatcher();
-    QStringList texts;
-
-private:
-    QTimer m_timer;
-};
-
-// Saves a picture of `widget` in the test build folder as `name`.png.
-void savePicture(QWidget &widget, const QString &name);
 
 // The codes (first field named CODIGO) of the rows the result set holds.
 template<typename ResultSet>

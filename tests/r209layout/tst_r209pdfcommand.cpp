@@ -1,4 +1,5 @@
-#include "tests/reportengine/PdfText.h"
+#include "PdfText.h"
+#include "ToolProcess.h"
 
 #include <QDate>
 #include <QDir>
@@ -10,28 +11,6 @@
 #include <QTest>
 
 namespace {
-
-struct ToolResult
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ToolResult runTool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(R209_TOOL), arguments);
-    ToolResult result;
-    if (!process.waitForFinished(300000)) {
-        result.err = process.errorString();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
 
 // RFC 4180 fields of one CSV record (no line breaks inside fields here).
 QStringList csvFields(const QString &line)
@@ -92,8 +71,8 @@ private:
 void R209PdfCommandTest::initTestCase()
 {
     const QString folder = m_dir.filePath(QStringLiteral("db"));
-    const ToolResult demo = runTool({QStringLiteral("db"), QStringLiteral("demo"), folder, QStringLiteral("--orders"), QStringLiteral("40")});
-    QVERIFY2(demo.exitCode == 0, qPrintable(demo.err));
+    const ToolRun demo = runTool({QStringLiteral("db"), QStringLiteral("demo"), folder, QStringLiteral("--orders"), QStringLiteral("40")});
+    QVERIFY2(demo.exitCode == 0, qPrintable(demo.errText()));
     const QSettings settings(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("r209/r209.ini")),
                              QSettings::IniFormat);
     m_password = settings.value(QStringLiteral("demo/password")).toString();
@@ -114,13 +93,13 @@ QStringList R209PdfCommandTest::connection() const
 void R209PdfCommandTest::wholeReportOfTheDemoDatabase()
 {
     const QString pdf = m_dir.filePath(QStringLiteral("all.pdf"));
-    const ToolResult result = runTool(QStringList{QStringLiteral("pdf")} + connection() + QStringList{QStringLiteral("--out"), pdf});
-    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    const ToolRun result = runTool(QStringList{QStringLiteral("pdf")} + connection() + QStringList{QStringLiteral("--out"), pdf});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.errText()));
 
-    const QString text = PdfText::extract(pdf, true);
+    const QString text = PdfText::extract(pdf, PdfText::Layout::Columns);
     const QStringList pages = PdfText::pages(text);
     QVERIFY(pages.size() > 1);
-    QVERIFY(result.out.contains(QString::number(pages.size())));
+    QVERIFY(result.outText().contains(QString::number(pages.size())));
     QVERIFY(QRegularExpression(QStringLiteral("Empresa: \\( 01\\) \\S")).match(text).hasMatch());
     QVERIFY(text.contains(QStringLiteral("Período: %1 à %2").arg(m_from, m_to)));
     QVERIFY(text.contains(QStringLiteral("Romaneio: 0 - < Todos >")));
@@ -128,9 +107,9 @@ void R209PdfCommandTest::wholeReportOfTheDemoDatabase()
     QVERIFY(text.contains(QStringLiteral("DEMO")));
 
     // The grand total's volumes are the sum of the query's rows.
-    const ToolResult rows = runTool(QStringList{QStringLiteral("rows")} + connection());
-    QVERIFY2(rows.exitCode == 0, qPrintable(rows.err));
-    QStringList lines = rows.out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const ToolRun rows = runTool(QStringList{QStringLiteral("rows")} + connection());
+    QVERIFY2(rows.exitCode == 0, qPrintable(rows.errText()));
+    QStringList lines = rows.outText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     const int quantity = int(csvFields(lines.takeFirst()).indexOf(QStringLiteral("QUANTIDADE")));
     double volumes = 0;
     for (const QString &line : lines)
@@ -144,10 +123,10 @@ void R209PdfCommandTest::pagesAsPngs()
 {
     const QString pdf = m_dir.filePath(QStringLiteral("png.pdf"));
     const QString folder = m_dir.filePath(QStringLiteral("pages"));
-    const ToolResult result = runTool(QStringList{QStringLiteral("pdf")} + connection()
+    const ToolRun result = runTool(QStringList{QStringLiteral("pdf")} + connection()
                                       + QStringList{QStringLiteral("--new-page-per-order"), QStringLiteral("--out"), pdf,
                                                     QStringLiteral("--png"), folder});
-    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY2(result.exitCode == 0, qPrintable(result.errText()));
     const QString text = PdfText::extract(pdf);
     QVERIFY(!text.contains(QStringLiteral("Total Pedido")));
     const QStringList pngs = QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files);
@@ -157,9 +136,9 @@ void R209PdfCommandTest::pagesAsPngs()
 void R209PdfCommandTest::unknownOrderGivesOneBlankPage()
 {
     const QString pdf = m_dir.filePath(QStringLiteral("none.pdf"));
-    const ToolResult result = runTool(QStringList{QStringLiteral("pdf")} + connection()
+    const ToolRun result = runTool(QStringList{QStringLiteral("pdf")} + connection()
                                       + QStringList{QStringLiteral("--order"), QStringLiteral("999999999"), QStringLiteral("--out"), pdf});
-    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY2(result.exitCode == 0, qPrintable(result.errText()));
     const QString text = PdfText::extract(pdf);
     QCOMPARE(text.count(QLatin1Char('\f')), 1);
     QVERIFY(text.trimmed().isEmpty());
@@ -167,12 +146,12 @@ void R209PdfCommandTest::unknownOrderGivesOneBlankPage()
 
 void R209PdfCommandTest::unwritableOutputFails()
 {
-    const ToolResult result = runTool(QStringList{QStringLiteral("pdf")} + connection()
+    const ToolRun result = runTool(QStringList{QStringLiteral("pdf")} + connection()
                                       + QStringList{QStringLiteral("--out"), QStringLiteral("/nonexistent-folder/r209.pdf")});
     QVERIFY(result.exitCode != 0);
-    QCOMPARE(result.err.trimmed().count(QLatin1Char('\n')), 0);
-    QVERIFY2(result.err.startsWith(QStringLiteral("r209: ")) && result.err.contains(QStringLiteral("/nonexistent-folder/r209.pdf")),
-             qPrintable(result.err));
+    QCOMPARE(result.errText().trimmed().count(QLatin1Char('\n')), 0);
+    QVERIFY2(result.errText().startsWith(QStringLiteral("r209: ")) && result.errText().contains(QStringLiteral("/nonexistent-folder/r209.pdf")),
+             qPrintable(result.errText()));
 }
 
 void R209PdfCommandTest::failures_data()
@@ -195,11 +174,11 @@ void R209PdfCommandTest::failures()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
-    const ToolResult result = runTool(QStringList{QStringLiteral("pdf")} + arguments);
+    const ToolRun result = runTool(QStringList{QStringLiteral("pdf")} + arguments);
     QVERIFY(result.exitCode != 0);
-    QVERIFY2(result.err.contains(message), qPrintable(result.err));
-    QCOMPARE(result.err.trimmed().count(QLatin1Char('\n')), 0);
-    QVERIFY(result.err.startsWith(QStringLiteral("r209: ")));
+    QVERIFY2(result.errText().contains(message), qPrintable(result.errText()));
+    QCOMPARE(result.errText().trimmed().count(QLatin1Char('\n')), 0);
+    QVERIFY(result.errText().startsWith(QStringLiteral("r209: ")));
 }
 
 QTEST_GUILESS_MAIN(R209PdfCommandTest)
