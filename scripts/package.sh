@@ -28,16 +28,19 @@ r209_check_package() (
     done
     local tool="$root/install/usr/bin/r209"
     [ -x "$tool" ] || { echo "Pacote: sem usr/bin/r209" >&2; return 1; }
-    ls "$root"/install/usr/lib*/Z83164_AV2105.so "$root"/install/usr/lib/*/Z83164_AV2105.so 2>/dev/null | grep -q . \
+    [ -n "$(find "$root/install/usr/lib" -name Z83164_AV2105.so)" ] \
         || { echo "Pacote: sem o plug-in Z83164_AV2105.so" >&2; return 1; }
 
     export XDG_CONFIG_HOME="$root/config" QT_QPA_PLATFORM=offscreen
     "$tool" db demo "$root/db" --orders 30 >/dev/null
     "$tool" pdf --db "$root/db" --saved-logon --company 1 --from 01/01/2020 --to "$(date +%d/%m/%Y)" \
         --out "$root/r209.pdf" >/dev/null
-    pdftotext "$root/r209.pdf" - | grep -q "Rastreabilidade Expedição" \
+    local text
+    text=$(pdftotext "$root/r209.pdf" -)
+    [[ $text == *"Rastreabilidade Expedição"* ]] \
         || { echo "Pacote: o PDF do r209 instalado não tem o título do relatório" >&2; return 1; }
-    "$tool" open --db "$root/db" --saved-logon --company 1 --modeless | grep -q "Relatório encerrado" \
+    text=$("$tool" open --db "$root/db" --saved-logon --company 1 --modeless)
+    [[ $text == *"Relatório encerrado"* ]] \
         || { echo "Pacote: o r209 instalado não abriu o plug-in instalado" >&2; return 1; }
     echo "Pacote: $(basename "$deb") instala e roda (db demo, pdf, plug-in)."
 )
