@@ -3,7 +3,12 @@
 #include "session/ConnectionParams.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QToolButton>
 #include <QWidget>
 
 LookupDatabase::LookupDatabase()
@@ -23,6 +28,21 @@ LookupDatabase::LookupDatabase()
     for (const QVariantList &row : rows)
         fixture.exec(QStringLiteral("INSERT INTO zovek_fin.item_teste VALUES (?, ?, ?, ?)"), row);
     fixture.logOn(library);
+}
+
+SearchControls::SearchControls(QDialog &dialog, const QString &gridName)
+    : fields(dialog.findChild<QComboBox *>(QStringLiteral("ComboBox1")))
+    , operators(dialog.findChild<QComboBox *>(QStringLiteral("ComboBox2")))
+    , word(dialog.findChild<QLineEdit *>(QStringLiteral("Word_Search")))
+    , upper(dialog.findChild<QRadioButton *>(QStringLiteral("RadioMaiuscula")))
+    , lower(dialog.findChild<QRadioButton *>(QStringLiteral("RadioMinuscula")))
+    , identical(dialog.findChild<QRadioButton *>(QStringLiteral("RadioIdentico")))
+    , grid(dialog.findChild<QTableView *>(gridName))
+    , localiza(dialog.findChild<QToolButton *>(QStringLiteral("B_Localiza")))
+    , ok(dialog.findChild<QToolButton *>(QStringLiteral("B_OK")))
+    , cancel(dialog.findChild<QToolButton *>(QStringLiteral("B_Cancela")))
+    , panel(dialog.findChild<QWidget *>(QStringLiteral("Panel1")))
+{
 }
 
 void whenShown(QDialog &dialog, std::function<void()> steps)

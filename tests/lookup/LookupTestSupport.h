@@ -11,7 +11,12 @@
 
 #include <functional>
 
+class QComboBox;
 class QDialog;
+class QLineEdit;
+class QRadioButton;
+class QTableView;
+class QToolButton;
 class QWidget;
 
 // A fresh embedded database holding the table zovek_fin.item_teste, and a
@@ -33,6 +38,25 @@ public:
 
     FixtureDatabase fixture;
     r209::TGlobal_Library library;
+};
+
+// The controls both search dialogs have, found by their names; `gridName`
+// names the dialog's grid.
+struct SearchControls
+{
+    SearchControls(QDialog &dialog, const QString &gridName);
+
+    QComboBox *fields;
+    QComboBox *operators;
+    QLineEdit *word;
+    QRadioButton *upper;
+    QRadioButton *lower;
+    QRadioButton *identical;
+    QTableView *grid;
+    QToolButton *localiza;
+    QToolButton *ok;
+    QToolButton *cancel;
+    QWidget *panel;
 };
 
 // Runs `steps` once `dialog` runs its own modal loop (no message box above

@@ -29,34 +29,24 @@ const QList<int> ActiveWithDescription{1, 2, 4, 6, 7, 8};
 
 using Dialog = TF_PesquisaGlobal7Report;
 
-struct Controls
+// The dialog's controls, found by their names.
+struct Controls : SearchControls
 {
     explicit Controls(Dialog &d)
-        : fields(d.findChild<QComboBox *>(u"ComboBox1"_s))
-        , operators(d.findChild<QComboBox *>(u"ComboBox2"_s))
-        , word(d.findChild<QLineEdit *>(u"Word_Search"_s))
-        , grid(d.findChild<QTableView *>(u"cxGrid1"_s))
+        : SearchControls(d, u"cxGrid1"_s)
         , ativos(d.findChild<QCheckBox *>(u"chkAtivos"_s))
         , inativos(d.findChild<QCheckBox *>(u"chkInativos"_s))
         , pnlAtivo(d.findChild<QWidget *>(u"pnlAtivo"_s))
         , selectionPanel(d.findChild<QWidget *>(u"pnlMultiplasSelecao"_s))
-        , ok(d.findChild<QToolButton *>(u"B_OK"_s))
-        , cancel(d.findChild<QToolButton *>(u"B_Cancela"_s))
         , selectAll(d.findChild<QToolButton *>(u"b_SelecionarTodos"_s))
         , clearAll(d.findChild<QToolButton *>(u"b_DesmarcarTodos"_s))
         , invert(d.findChild<QToolButton *>(u"b_InverterSelecao"_s))
     {
     }
-    QComboBox *fields;
-    QComboBox *operators;
-    QLineEdit *word;
-    QTableView *grid;
     QCheckBox *ativos;
     QCheckBox *inativos;
     QWidget *pnlAtivo;
     QWidget *selectionPanel;
-    QToolButton *ok;
-    QToolButton *cancel;
     QToolButton *selectAll;
     QToolButton *clearAll;
     QToolButton *invert;

@@ -28,31 +28,12 @@ const QString ItemSql = QStringLiteral(
     "SELECT codigo AS CODIGO, descricao AS DESCRICAO, grupo AS GRUPO\nFROM zovek_fin.item_teste");
 
 // The dialog's controls, found by their names.
-struct Controls
+struct Controls : SearchControls
 {
     explicit Controls(TF_PesquisaGlobal7 &d)
-        : fields(d.findChild<QComboBox *>(u"ComboBox1"_s))
-        , operators(d.findChild<QComboBox *>(u"ComboBox2"_s))
-        , word(d.findChild<QLineEdit *>(u"Word_Search"_s))
-        , upper(d.findChild<QRadioButton *>(u"RadioMaiuscula"_s))
-        , lower(d.findChild<QRadioButton *>(u"RadioMinuscula"_s))
-        , identical(d.findChild<QRadioButton *>(u"RadioIdentico"_s))
-        , grid(d.findChild<QTableView *>(u"DBGrid1"_s))
-        , localiza(d.findChild<QToolButton *>(u"B_Localiza"_s))
-        , ok(d.findChild<QToolButton *>(u"B_OK"_s))
-        , panel(d.findChild<QWidget *>(u"Panel1"_s))
+        : SearchControls(d, u"DBGrid1"_s)
     {
     }
-    QComboBox *fields;
-    QComboBox *operators;
-    QLineEdit *word;
-    QRadioButton *upper;
-    QRadioButton *lower;
-    QRadioButton *identical;
-    QTableView *grid;
-    QToolButton *localiza;
-    QToolButton *ok;
-    QWidget *panel;
 };
 
 QRadioButton *caseButton(Controls &c, const QString &option)
