@@ -29,7 +29,7 @@ TF_PesquisaGlobal7::TF_PesquisaGlobal7(TGlobal_Library *dataModule, QWidget *par
     connectGuarded(m_grid, &QAbstractItemView::doubleClicked, this, &TF_PesquisaGlobal7::B_OKClick);
     connectGuarded(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
                    &TF_PesquisaGlobal7::DBGrid1TitleClick);
-    connect(cdsMain, &ResultSetModel::opened, this, [this] { cdsMainAfterOpen(); });
+    connectGuarded(cdsMain, &ResultSetModel::opened, this, &TF_PesquisaGlobal7::cdsMainAfterOpen);
     attachMenus();
 }
 

@@ -119,7 +119,7 @@ void TF_PesquisaGlobal7Report::connectHandlers()
     connectGuarded(b_SelecionarTodos, &QToolButton::clicked, this, &TF_PesquisaGlobal7Report::b_SelecionarTodosClick);
     connectGuarded(b_DesmarcarTodos, &QToolButton::clicked, this, &TF_PesquisaGlobal7Report::b_DesmarcarTodosClick);
     connectGuarded(b_InverterSelecao, &QToolButton::clicked, this, &TF_PesquisaGlobal7Report::b_InverterSelecaoClick);
-    connect(cdsMain, &ResultSetModel::opened, this, [this] { applyColumns(); });
+    connectGuarded(cdsMain, &ResultSetModel::opened, this, &TF_PesquisaGlobal7Report::applyColumns);
 }
 
 TF_PesquisaGlobal7Report::~TF_PesquisaGlobal7Report() = default;
