@@ -69,18 +69,16 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget *parent)
     // Reachable only from the menu once a descendant shows it.
     for (QAction *item : {Visualiza1, Imprime1, Sair1})
         item->setShortcutContext(Qt::WidgetShortcut);
-    connect(Visualiza1, &QAction::triggered, this, [this] { guarded(this, [&] { Visualiza1Click(Visualiza1); }); });
-    connect(Imprime1, &QAction::triggered, this, [this] { guarded(this, [&] { Imprime1Click(Imprime1); }); });
-    connect(Sair1, &QAction::triggered, this, [this] { guarded(this, [&] { Sair1Click(Sair1); }); });
+    connectGuarded(Visualiza1, &QAction::triggered, this, [this] { Visualiza1Click(Visualiza1); });
+    connectGuarded(Imprime1, &QAction::triggered, this, [this] { Imprime1Click(Imprime1); });
+    connectGuarded(Sair1, &QAction::triggered, this, [this] { Sair1Click(Sair1); });
 
     // The guard sits between the buttons and the descendant's handlers.
     EventoVisualizaFilho = [this](QObject *sender) { B_VisualizaClick(sender); };
     EventoImprimeFilho = [this](QObject *sender) { B_ImprimeClick(sender); };
-    connect(B_Visualiza, &QToolButton::clicked, this,
-            [this] { guarded(this, [&] { ChamaVisualizaFilho(B_Visualiza); }); });
-    connect(B_Imprime, &QToolButton::clicked, this,
-            [this] { guarded(this, [&] { ChamaImprimeFilho(B_Imprime); }); });
-    connect(B_Sair, &QToolButton::clicked, this, [this] { guarded(this, [&] { B_SairClick(B_Sair); }); });
+    connectGuarded(B_Visualiza, &QToolButton::clicked, this, [this] { ChamaVisualizaFilho(B_Visualiza); });
+    connectGuarded(B_Imprime, &QToolButton::clicked, this, [this] { ChamaImprimeFilho(B_Imprime); });
+    connectGuarded(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(B_Sair); });
     BotaoClicado = false;
 }
 

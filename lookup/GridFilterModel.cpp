@@ -1,5 +1,8 @@
 #include "lookup/GridFilterModel.h"
 
+#include "framework/HandlerGuard.h"
+
+#include <QAction>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSet>
@@ -69,13 +72,14 @@ void GridFilterModel::showHeaderMenu(QTableView *view, const QPoint &pos)
     values.sort(Qt::CaseInsensitive);
 
     QMenu menu(view);
-    menu.addAction(QStringLiteral("(Todos)"), this, [this, column] { clearColumnFilter(column); });
+    QAction *all = menu.addAction(QStringLiteral("(Todos)"));
+    connectGuarded(all, &QAction::triggered, this, [this, column] { clearColumnFilter(column); });
     menu.addSeparator();
     for (const QString &value : std::as_const(values)) {
         QAction *action = menu.addAction(value.isEmpty() ? QStringLiteral("(Vazios)") : value);
         action->setCheckable(true);
         action->setChecked(m_filters.contains(column) && m_filters.value(column) == value);
-        connect(action, &QAction::triggered, this, [this, column, value] { setColumnFilter(column, value); });
+        connectGuarded(action, &QAction::triggered, this, [this, column, value] { setColumnFilter(column, value); });
     }
     menu.exec(header->mapToGlobal(pos));
 }

@@ -6,28 +6,22 @@
 #include "lookup/FieldText.h"
 #include "lookup/GridFilterModel.h"
 #include "lookup/ResultSetModel.h"
-#include "lookup/SearchCommands.h"
+#include "lookup/SearchGridStyle.h"
 #include "lookup/SearchPanel.h"
 #include "session/Error.h"
-#include "session/TGlobal_Library.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScopeGuard>
-#include <QShowEvent>
 #include <QStyle>
 #include <QTableView>
-#include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace r209 {
 
@@ -58,14 +52,11 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(QWidget *parent)
 }
 
 TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(TGlobal_Library *dataModule, QWidget *parent)
-    : QDialog(parent)
-    , m_dataModule(dataModule)
-    , m_commands(new SearchCommands(this))
-    , Panel1(new SearchPanel(this))
+    : SearchDialog(dataModule, QStringLiteral("F_PesquisaGlobal7Report"), QStringLiteral("cxGrid1"),
+                   QSize(526, 380), parent)
     , pnlAtivo(new QFrame(this))
     , chkAtivos(new QCheckBox(QStringLiteral("Ativos"), pnlAtivo))
     , chkInativos(new QCheckBox(QStringLiteral("Inativos"), pnlAtivo))
-    , cxGrid1(new QTableView(this))
     , pnlMultiplasSelecao(new QFrame(this))
     , b_SelecionarTodos(selectionButton(QStringLiteral("b_SelecionarTodos"), QStringLiteral("Selecionar Todos"),
                                         QStyle::SP_DialogApplyButton, pnlMultiplasSelecao))
@@ -73,13 +64,20 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(TGlobal_Library *dataModule, 
                                        QStyle::SP_DialogResetButton, pnlMultiplasSelecao))
     , b_InverterSelecao(selectionButton(QStringLiteral("b_InverterSelecao"), QStringLiteral("Inverter Seleção"),
                                         QStyle::SP_BrowserReload, pnlMultiplasSelecao))
-    , cdsMain(new ResultSetModel(this))
     , m_gridModel(new GridFilterModel(this))
 {
-    setObjectName(QStringLiteral("F_PesquisaGlobal7Report"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
-    resize(526, 380);
+    buildActivePanel();
+    buildSelectionPanel();
+    setUpGrid();
+    addAboveGrid(pnlAtivo);
+    addBelowGrid(pnlMultiplasSelecao);
+    connectHandlers();
+    attachMenus();
+    LimparParametros();
+}
 
+void TF_PesquisaGlobal7Report::buildActivePanel()
+{
     pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
     chkAtivos->setObjectName(QStringLiteral("chkAtivos"));
     chkInativos->setObjectName(QStringLiteral("chkInativos"));
@@ -89,7 +87,10 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(TGlobal_Library *dataModule, 
     activeLayout->addWidget(chkAtivos);
     activeLayout->addWidget(chkInativos);
     activeLayout->addStretch(1);
+}
 
+void TF_PesquisaGlobal7Report::buildSelectionPanel()
+{
     pnlMultiplasSelecao->setObjectName(QStringLiteral("pnlMultiplasSelecao"));
     auto *selectionLayout = new QHBoxLayout(pnlMultiplasSelecao);
     selectionLayout->setContentsMargins(4, 2, 4, 2);
@@ -97,55 +98,28 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(TGlobal_Library *dataModule, 
     selectionLayout->addWidget(b_DesmarcarTodos);
     selectionLayout->addWidget(b_InverterSelecao);
     selectionLayout->addStretch(1);
+}
 
+void TF_PesquisaGlobal7Report::setUpGrid()
+{
     m_gridModel->setSourceModel(cdsMain);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setModel(m_gridModel);
-    cxGrid1->setItemDelegate(new RowColourDelegate(
-        [this](const QModelIndex &index) { return cellColours(index); }, cxGrid1));
-    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cxGrid1->verticalHeader()->hide();
-    cxGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    cxGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    cxGrid1->setSortingEnabled(true);
-    m_gridModel->attachHeaderMenu(cxGrid1);
-    cxGrid1->viewport()->installEventFilter(this);
+    m_grid->setModel(m_gridModel);
+    m_grid->setItemDelegate(
+        new RowColourDelegate([this](const QModelIndex &index) { return cellColours(index); }, m_grid));
+    SearchGridStyle::multipleSelection(m_grid);
+    m_gridModel->attachHeaderMenu(m_grid);
+    m_grid->viewport()->installEventFilter(this);
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_commands->toolBar);
-    layout->addWidget(Panel1);
-    layout->addWidget(pnlAtivo);
-    layout->addWidget(cxGrid1, 1);
-    layout->addWidget(pnlMultiplasSelecao);
-
-    const auto handle = [this](void (TF_PesquisaGlobal7Report::*handler)()) {
-        return [this, handler] { guarded(this, [this, handler] { (this->*handler)(); }); };
-    };
-    connect(m_commands->B_OK, &QToolButton::clicked, this, handle(&TF_PesquisaGlobal7Report::B_OKClick));
-    connect(m_commands->OK1, &QAction::triggered, this, handle(&TF_PesquisaGlobal7Report::B_OKClick));
-    connect(m_commands->B_Cancela, &QToolButton::clicked, this, handle(&TF_PesquisaGlobal7Report::B_CancelaClick));
-    connect(m_commands->Cancela1, &QAction::triggered, this, handle(&TF_PesquisaGlobal7Report::B_CancelaClick));
-    connect(m_commands->B_Localiza, &QToolButton::clicked, this, handle(&TF_PesquisaGlobal7Report::B_LocalizaClick));
-    connect(m_commands->Pesquisar1, &QAction::triggered, this, handle(&TF_PesquisaGlobal7Report::B_LocalizaClick));
-    connect(m_commands->Localizar1, &QAction::triggered, this, handle(&TF_PesquisaGlobal7Report::Localizar1Click));
-    connect(Panel1->Word_Search, &QLineEdit::textChanged, this, handle(&TF_PesquisaGlobal7Report::Word_SearchChange));
+void TF_PesquisaGlobal7Report::connectHandlers()
+{
     // Also when the program changes the state: the show handler relies on it.
-    connect(chkAtivos, &QCheckBox::toggled, this, handle(&TF_PesquisaGlobal7Report::chkAtivosClick));
-    connect(chkInativos, &QCheckBox::toggled, this, handle(&TF_PesquisaGlobal7Report::chkInativosClick));
-    connect(b_SelecionarTodos, &QToolButton::clicked, this,
-            handle(&TF_PesquisaGlobal7Report::b_SelecionarTodosClick));
-    connect(b_DesmarcarTodos, &QToolButton::clicked, this, handle(&TF_PesquisaGlobal7Report::b_DesmarcarTodosClick));
-    connect(b_InverterSelecao, &QToolButton::clicked, this,
-            handle(&TF_PesquisaGlobal7Report::b_InverterSelecaoClick));
-    connect(cdsMain, &ResultSetModel::opened, this, [this] { applyColumns(); });
-
-    Panel1->Word_Search->installEventFilter(this);
-    m_commands->attachMenus(cxGrid1, Panel1->Word_Search);
-    LimparParametros();
+    connectGuarded(chkAtivos, &QCheckBox::toggled, this, &TF_PesquisaGlobal7Report::chkAtivosClick);
+    connectGuarded(chkInativos, &QCheckBox::toggled, this, &TF_PesquisaGlobal7Report::chkInativosClick);
+    connectGuarded(b_SelecionarTodos, &QToolButton::clicked, this, &TF_PesquisaGlobal7Report::b_SelecionarTodosClick);
+    connectGuarded(b_DesmarcarTodos, &QToolButton::clicked, this, &TF_PesquisaGlobal7Report::b_DesmarcarTodosClick);
+    connectGuarded(b_InverterSelecao, &QToolButton::clicked, this, &TF_PesquisaGlobal7Report::b_InverterSelecaoClick);
+    connectGuarded(cdsMain, &ResultSetModel::opened, this, &TF_PesquisaGlobal7Report::applyColumns);
 }
 
 TF_PesquisaGlobal7Report::~TF_PesquisaGlobal7Report() = default;
@@ -177,10 +151,9 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
 void TF_PesquisaGlobal7Report::prepare()
 {
     TParametrosPesquisa &p = parametrosPesquisa;
-    const bool multiple = p.utilizaMultiplasSelecao;
-    pnlMultiplasSelecao->setVisible(multiple);
+    pnlMultiplasSelecao->setVisible(p.utilizaMultiplasSelecao);
     m_gridModel->clearAll();
-    cxGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 
     // Any mention of ATIVO counts, also inside another word: such a statement
     // fails later on the missing column, which the user then sees.
@@ -191,11 +164,23 @@ void TF_PesquisaGlobal7Report::prepare()
         m_columnFields[ActiveColumn] = p.nomeCampoAtivo;
 
     MontarConsulta();
+    offerWordSearch(true);
+    bindFields();
 
-    m_commands->B_LocalizaItem->setVisible(true);
-    Panel1->show();
-    m_commands->Pesquisar1->setEnabled(true);
+    bool fieldOk = false;
+    bool operatorOk = false;
+    const int defaultField = p.DefaultField.toInt(&fieldOk);
+    const int defaultOperator = p.DefaultOperator.toInt(&operatorOk);
+    if (!fieldOk || !operatorOk)
+        throw Error(QStringLiteral("Campo ou operador padrão da pesquisa inválido."));
+    SearchPanel::selectEntry(Panel1->ComboBox1, defaultField - 1);
+    SearchPanel::selectEntry(Panel1->ComboBox2, defaultOperator - 1);
+}
 
+void TF_PesquisaGlobal7Report::bindFields()
+{
+    const TParametrosPesquisa &p = parametrosPesquisa;
+    const bool multiple = p.utilizaMultiplasSelecao;
     const QStringList &names = cdsMain->fieldNames();
     if (names.size() > (multiple ? ColumnCount : ColumnCount - 1))
         throw Error(QStringLiteral("A pesquisa tem mais campos do que a grade comporta."));
@@ -228,14 +213,6 @@ void TF_PesquisaGlobal7Report::prepare()
             }
         }
     }
-    bool fieldOk = false;
-    bool operatorOk = false;
-    const int defaultField = p.DefaultField.toInt(&fieldOk);
-    const int defaultOperator = p.DefaultOperator.toInt(&operatorOk);
-    if (!fieldOk || !operatorOk)
-        throw Error(QStringLiteral("Campo ou operador padrão da pesquisa inválido."));
-    SearchPanel::selectEntry(fields, defaultField - 1);
-    SearchPanel::selectEntry(Panel1->ComboBox2, defaultOperator - 1);
 }
 
 void TF_PesquisaGlobal7Report::fillResultList(QStringList &list) const
@@ -260,19 +237,12 @@ void TF_PesquisaGlobal7Report::fillResultList(QStringList &list) const
 
 RowColours TF_PesquisaGlobal7Report::cellColours(const QModelIndex &viewIndex) const
 {
-    const QItemSelectionModel *selection = cxGrid1->selectionModel();
+    const QItemSelectionModel *selection = m_grid->selectionModel();
     if (selection && selection->isRowSelected(viewIndex.row(), viewIndex.parent()))
         return {Qt::white, SelectedBackground};
     const QString active = m_gridModel->index(viewIndex.row(), ActiveColumn).data(Qt::DisplayRole).toString();
     const QColor font = active == QLatin1String("1") || !activeFilterOffered() ? QColor(Qt::black) : QColor(Qt::red);
-    return {font, cxGrid1->palette().color(QPalette::Base)};
-}
-
-void TF_PesquisaGlobal7Report::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        guarded(this, [this] { FormShow(); });
+    return {font, m_grid->palette().color(QPalette::Base)};
 }
 
 void TF_PesquisaGlobal7Report::done(int result)
@@ -284,16 +254,9 @@ void TF_PesquisaGlobal7Report::done(int result)
 
 bool TF_PesquisaGlobal7Report::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Panel1->Word_Search && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            guarded(this, [this] { B_LocalizaClick(); });
-            return true;
-        }
-    }
-    if (watched == cxGrid1->viewport() && event->type() == QEvent::MouseButtonDblClick)
+    if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonDblClick)
         guarded(this, [this] { cxGrid1DBTableView1DblClick(); });
-    return QDialog::eventFilter(watched, event);
+    return SearchDialog::eventFilter(watched, event);
 }
 
 void TF_PesquisaGlobal7Report::B_OKClick()
@@ -302,11 +265,6 @@ void TF_PesquisaGlobal7Report::B_OKClick()
     if (m_showing)
         return;
     accept();
-}
-
-void TF_PesquisaGlobal7Report::B_CancelaClick()
-{
-    reject();
 }
 
 void TF_PesquisaGlobal7Report::B_LocalizaClick()
@@ -321,8 +279,7 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick()
     MontarConsulta();
     {
         BusyCursor busy;
-        const SqlComparison condition = Panel1->condition(cdsMain->dateFieldNames());
-        m_query.setCondition(condition.text, condition.value);
+        setConditionFromPanel();
         if (activeFilterOffered()) {
             // The flag's name comes from the caller's statement, never from the user.
             const QString &flag = parametrosPesquisa.nomeCampoAtivo;
@@ -337,22 +294,7 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick()
     }
     if (vAtualizandoCheck)
         return;
-    const qsizetype rows = cdsMain->recordCount();
-    if (rows >= 2)
-        abortSilently(); // the grid is on the first row; the user picks from the list
-    if (rows == 1)
-        B_OKClick();
-}
-
-void TF_PesquisaGlobal7Report::Localizar1Click()
-{
-    B_LocalizaClick();
-    cxGrid1->setFocus();
-}
-
-void TF_PesquisaGlobal7Report::Word_SearchChange()
-{
-    m_commands->B_Localiza->setEnabled(!Panel1->Word_Search->text().isEmpty());
+    confirmOrStop();
 }
 
 void TF_PesquisaGlobal7Report::chkAtivosClick()
@@ -423,39 +365,26 @@ void TF_PesquisaGlobal7Report::MontarConsulta()
     runQuery();
 }
 
-void TF_PesquisaGlobal7Report::runQuery()
-{
-    cdsMain->close();
-    if (!m_dataModule)
-        throw Error(QStringLiteral("Pesquisa sem conexão com o banco de dados."));
-    cdsMain->open(m_dataModule->DBXConnection(), m_query.text(), m_query.bindings());
-}
-
 void TF_PesquisaGlobal7Report::applyColumns()
 {
-    QHeaderView *header = cxGrid1->horizontalHeader();
+    QHeaderView *header = m_grid->horizontalHeader();
     for (int column = 0; column < ColumnCount && column < m_gridModel->columnCount(); ++column) {
-        cxGrid1->setColumnHidden(column, !m_columnShown[column]);
+        m_grid->setColumnHidden(column, !m_columnShown[column]);
         header->setSectionResizeMode(column, m_bestFit ? QHeaderView::Interactive : QHeaderView::Stretch);
     }
     if (m_gridModel->columnCount() <= SelectionColumn)
         return;
     header->setSectionResizeMode(SelectionColumn, QHeaderView::Fixed);
-    cxGrid1->setColumnWidth(SelectionColumn, SelectionColumnWidth);
+    m_grid->setColumnWidth(SelectionColumn, SelectionColumnWidth);
     if (m_bestFit) {
         for (int column = FirstDataColumn; column <= LastDataColumn; ++column) {
             if (m_columnShown[column])
-                cxGrid1->resizeColumnToContents(column);
+                m_grid->resizeColumnToContents(column);
         }
-        if (cxGrid1->columnWidth(FirstDataColumn) < FirstDataColumnMinWidth)
-            cxGrid1->setColumnWidth(FirstDataColumn, FirstDataColumnMinWidth);
+        if (m_grid->columnWidth(FirstDataColumn) < FirstDataColumnMinWidth)
+            m_grid->setColumnWidth(FirstDataColumn, FirstDataColumnMinWidth);
     }
-    if (m_gridModel->rowCount() > 0) {
-        int column = 0;
-        while (column < ColumnCount - 1 && cxGrid1->isColumnHidden(column))
-            ++column;
-        cxGrid1->setCurrentIndex(m_gridModel->index(0, column));
-    }
+    goToFirstRow(ActiveColumn);
 }
 
 void TF_PesquisaGlobal7Report::markRows(int (*mark)(int current))
@@ -488,7 +417,7 @@ QVariant TF_PesquisaGlobal7Report::fieldValue(qsizetype row, int field) const
 
 qsizetype TF_PesquisaGlobal7Report::currentRecord() const
 {
-    const QModelIndex current = cxGrid1->currentIndex();
+    const QModelIndex current = m_grid->currentIndex();
     return current.isValid() ? m_gridModel->mapToSource(current).row() : -1;
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "lookup/QueryText.h"
 #include "lookup/RowColourDelegate.h"
+#include "lookup/SearchDialog.h"
 #include "lookup/TParametrosPesquisa.h"
 
-#include <QDialog>
 #include <QStringList>
 
 #include <array>
@@ -12,16 +11,11 @@
 
 class QCheckBox;
 class QFrame;
-class QTableView;
 class QToolButton;
 
 namespace r209 {
 
 class GridFilterModel;
-class ResultSetModel;
-class SearchCommands;
-class SearchPanel;
-class TGlobal_Library;
 
 // The multiple-selection search dialog: the word search of the
 // single-selection dialog over a caller's SELECT, plus check boxes to mark
@@ -33,7 +27,7 @@ class TGlobal_Library;
 // The caller's statement: in multiple selection the field SEL (0 or 1) first,
 // then up to nine data fields, then optionally the active flag (1 = active);
 // in a single pick up to nine data fields and optionally the flag.
-class TF_PesquisaGlobal7Report : public QDialog
+class TF_PesquisaGlobal7Report : public SearchDialog
 {
     Q_OBJECT
 public:
@@ -49,9 +43,6 @@ public:
     explicit TF_PesquisaGlobal7Report(QWidget *parent = nullptr);
     explicit TF_PesquisaGlobal7Report(TGlobal_Library *dataModule, QWidget *parent = nullptr);
     ~TF_PesquisaGlobal7Report() override;
-
-    void setDataModule(TGlobal_Library *dataModule) { m_dataModule = dataModule; }
-    TGlobal_Library *dataModule() const { return m_dataModule; }
 
     TParametrosPesquisa parametrosPesquisa;
     // Position, from 0 among the data fields, of the field handed back. Kept
@@ -69,33 +60,32 @@ public:
     // The colours of the cells of a grid row (`viewIndex` of the grid's model).
     RowColours cellColours(const QModelIndex &viewIndex) const;
 
-    const QStringList &queryLines() const { return m_query.lines(); }
-    const ResultSetModel &resultSet() const { return *cdsMain; }
     GridFilterModel &gridModel() const { return *m_gridModel; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void B_OKClick();
-    void B_CancelaClick();
-    void B_LocalizaClick();
-    void Localizar1Click();
-    void Word_SearchChange();
+    void B_OKClick() override;
+    void B_LocalizaClick() override;
+    void FormShow() override;
     void chkAtivosClick();
     void chkInativosClick();
     void cxGrid1DBTableView1DblClick();
     void b_SelecionarTodosClick();
     void b_DesmarcarTodosClick();
     void b_InverterSelecaoClick();
-    void FormShow();
 
+    void buildActivePanel();
+    void buildSelectionPanel();
+    void setUpGrid();
+    void connectHandlers();
     void prepare();
+    // Fills the search column list and binds the grid columns to the fields.
+    void bindFields();
     void fillResultList(QStringList &list) const;
     void MontarConsulta();
-    void runQuery();
     void applyColumns();
     void searchOnCheck();
     // Sets SEL on every row the grid shows, in the grid's order.
@@ -105,20 +95,14 @@ private:
     qsizetype currentRecord() const;
     bool activeFilterOffered() const;
 
-    TGlobal_Library *m_dataModule = nullptr;
-    SearchCommands *m_commands;
-    SearchPanel *Panel1;
     QFrame *pnlAtivo;
     QCheckBox *chkAtivos;
     QCheckBox *chkInativos;
-    QTableView *cxGrid1;
     QFrame *pnlMultiplasSelecao;
     QToolButton *b_SelecionarTodos;
     QToolButton *b_DesmarcarTodos;
     QToolButton *b_InverterSelecao;
-    ResultSetModel *cdsMain;
     GridFilterModel *m_gridModel;
-    QueryText m_query;
     std::array<QString, ColumnCount> m_columnFields; // the field each grid column is bound to
     std::array<bool, ColumnCount> m_columnShown{};
     bool m_bestFit = false; // columns sized to their content, else sharing the width

@@ -1,24 +1,17 @@
-# Sourced by ./test: builds the libFuzzer targets with clang into build-fuzz/
-# and runs each for a short while on its seeds and its growing corpus.
+# Sourced by ./test: builds every libFuzzer target (tests/fuzz) with clang
+# into its own folder and runs each for a while on its seeds.
 
-# r209_run_fuzzers [SECONDS]  (20 s per target unless told)
-r209_run_fuzzers() {
-    local seconds=${1:-20}
-    if [ ! -f build-fuzz/build.ninja ]; then
-        cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DR209_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-    fi
-    # target, seed folder, corpus folder
-    local fuzzers=(
-        "connection_text_fuzzer tests/fuzz/seeds build-fuzz/corpus"
-        "number_text_fuzzer tests/fuzz/seeds-numbertext build-fuzz/corpus-numbertext"
-        "search_text_fuzzer tests/fuzz/seeds-searchtext build-fuzz/corpus-searchtext"
-    )
-    local entry target seeds corpus
-    for entry in "${fuzzers[@]}"; do
-        read -r target seeds corpus <<<"$entry"
-        cmake --build build-fuzz --target "$target"
-        mkdir -p "$corpus"
-        "build-fuzz/bin/$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=0 "$corpus" "$seeds"
-        echo "Fuzzer $target: $seconds s sem falhas."
+# r209_fuzz DIR SECONDS
+r209_fuzz() {
+    local dir=$1 seconds=$2
+    r209_configure "$dir" -DR209_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
+    cmake --build "$dir" --target r209_fuzzers -- -j"$(nproc)"
+    local fuzzer topic
+    for fuzzer in "$dir"/bin/*_fuzzer; do
+        topic=$(basename "$fuzzer" _fuzzer)
+        mkdir -p "$dir/corpus/$topic"
+        "$fuzzer" -max_total_time="$seconds" -max_len=4096 -print_final_stats=0 \
+            "$dir/corpus/$topic" "tests/fuzz/seeds/$topic"
+        echo "Fuzzer $topic: $seconds s sem falhas."
     done
 }

@@ -2,14 +2,21 @@
 # (only those missing) and builds the project incrementally into build/.
 
 r209_packages=(
-    qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libssl-dev
-    fonts-liberation2 poppler-utils xvfb xauth cmake g++ ninja-build ccache
-    clang libclang-rt-14-dev
-    # Excel workbooks of the report's rows (preview's Save, r209 xlsx).
-    libxlsxwriter-dev pkg-config
-    # The ERP on a database server: libpq for bulk loading (COPY), and the
-    # PostgreSQL 15 server whose throwaway clusters the tests and benchmarks run on.
-    libpq-dev postgresql-15
+    cmake ninja-build g++       # the build
+    ccache                      # compiler cache shared by every checkout
+    qt6-base-dev                # Qt Core, Gui, Widgets, Sql, PrintSupport, Test
+    libqt6sql6-sqlite           # Qt SQL's driver for the embedded database (loaded at run time)
+    libqt6sql6-psql             # Qt SQL's driver for the PostgreSQL server (loaded at run time)
+    libpq-dev                   # libpq: bulk loading (COPY) of the server's demo data
+    postgresql-15               # the server the tests and benchmarks start throwaway clusters of
+    libxlsxwriter-dev pkg-config  # Excel workbooks of the report's rows (preview's Save, r209 xlsx)
+    libsqlite3-dev              # server routines registered on Qt's SQLite handle
+    libssl-dev                  # PBKDF2-HMAC-SHA256 password hashes (libcrypto)
+    zlib1g-dev                  # the PDF writer's compressed streams
+    fonts-liberation2           # Liberation Sans stands for the report's Arial
+    poppler-utils               # pdftotext: tests read back the PDFs
+    clang libclang-rt-14-dev    # libFuzzer and the fuzz build
+    dpkg-dev                    # dpkg-shlibdeps: the .deb's dependencies (cpack)
 )
 
 r209_install_packages() {
@@ -26,18 +33,34 @@ r209_install_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}"
 }
 
+# r209_configure DIR [cmake options...]
+# Configures DIR when it is new or when the options differ from those it was
+# configured with (then from a fresh cache, so that a dropped option is gone too).
+r209_configure() {
+    local dir=$1
+    shift
+    local options=(-G Ninja -DCMAKE_BUILD_TYPE=Release "$@")
+    local stamp="$dir/r209-cmake-options"
+    if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "${options[*]}" ]; then
+        local fresh=()
+        [ -f "$dir/CMakeCache.txt" ] && fresh=(--fresh)
+        cmake "${fresh[@]}" -S . -B "$dir" "${options[@]}" >/dev/null
+        printf '%s' "${options[*]}" >"$stamp"
+    fi
+}
+
 # r209_build DIR [cmake options...]
 r209_build() {
     local dir=$1
-    shift
-    if [ ! -f "$dir/build.ninja" ]; then
-        cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-    fi
+    r209_configure "$@"
     # Libraries glob their sources; a file added since the last build must be
     # seen by moc too, so the autogen steps always rescan (they are cheap).
     find "$dir" -path '*_autogen/timestamp' -delete 2>/dev/null || true
     cmake --build "$dir" -- -j"$(nproc)"
 }
+
+source scripts/fuzz.sh
+source scripts/package.sh
 
 # Let the compiler cache serve any checkout of the project, wherever it lies.
 export CCACHE_BASEDIR="$PWD"

@@ -9,6 +9,7 @@
 #include "tools/ToolOptions.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 #include <dlfcn.h>
@@ -34,10 +35,14 @@ void resolve(void *handle, const char *name, Function &function)
         throw Error(QStringLiteral("A biblioteca não exporta %1.").arg(QString::fromLatin1(name)));
 }
 
+// Beside the program in the build folder; in the library folder once installed.
 QString defaultLibraryPath()
 {
-    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
-    return self + QStringLiteral("/Z83164_AV2105.so");
+    const QDir self(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
+    const QString name = QStringLiteral("Z83164_AV2105.so");
+    if (self.exists(name))
+        return self.filePath(name);
+    return QDir::cleanPath(self.filePath(QStringLiteral(R209_PLUGIN_FROM_TOOL) + QLatin1Char('/') + name));
 }
 
 void check(const PluginEntryPoints &plugin, int result, const char *call)

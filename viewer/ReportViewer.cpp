@@ -62,9 +62,7 @@ ReportViewer::ReportViewer(QWidget *parent)
     m_thumbnails->setFixedWidth(PageThumbnailModel::thumbnailWidth + 40);
     m_thumbnails->setFocusPolicy(Qt::NoFocus);
     m_thumbnails->setSpacing(4);
-    connect(m_thumbnails, &QListView::clicked, this, [this](const QModelIndex &index) {
-        guarded(this, [&] { GotoPage(index.row() + 1); });
-    });
+    connectGuarded(m_thumbnails, &QListView::clicked, this, &ReportViewer::thumbnailClicked);
 
     m_pageView = new PageView(this);
     m_pageView->setObjectName(QStringLiteral("pages"));
@@ -77,7 +75,7 @@ ReportViewer::ReportViewer(QWidget *parent)
 
     m_layoutTimer = new QTimer(this);
     m_layoutTimer->setInterval(0);
-    connect(m_layoutTimer, &QTimer::timeout, this, [this] { guarded(this, [&] { layoutSomePages(); }); });
+    connectGuarded(m_layoutTimer, &QTimer::timeout, this, &ReportViewer::layoutSomePages);
 }
 
 ReportViewer::~ReportViewer()
@@ -85,6 +83,11 @@ ReportViewer::~ReportViewer()
     // The views point into the run's pages.
     m_pageView->setPage(nullptr);
     m_thumbnailModel->setRun(nullptr);
+}
+
+void ReportViewer::thumbnailClicked(const QModelIndex &index)
+{
+    GotoPage(index.row() + 1);
 }
 
 void ReportViewer::setReport(engine::Report *report, const engine::RowSource *rows)

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QListView;
+class QModelIndex;
 class QPrintDialog;
 class QPrinter;
 class QScrollBar;
@@ -130,6 +131,7 @@ signals:
 
 private:
     void layoutSomePages();
+    void thumbnailClicked(const QModelIndex &index);
     void showPage(int pageNo);
     void setStatus(const QString &status);
     void updateStatus();

@@ -190,8 +190,8 @@ void TCF_Preview7::buildToolBar()
     divider->setFixedSize(8, 50);
     ToolButton7 = ToolBar1->addWidget(divider);
 
-    // The page box must hold five digits with a separator; it is wider than
-    // the fonts of the original design needed, and its group with it.
+    // The page box must hold five digits with a thousands separator in its
+    // bold font, so its width (and its group's) follows from that text.
     const QFont pageFont = pixelFont(13, true);
     const int pageBoxWidth = std::max(34, QFontMetrics(pageFont).horizontalAdvance(QStringLiteral("00.000")) + 10);
 
@@ -284,26 +284,22 @@ void TCF_Preview7::buildMenu()
 
 void TCF_Preview7::connectHandlers()
 {
-    auto bind = [this](auto *sender, auto signal, void (TCF_Preview7::*handler)()) {
-        connect(sender, signal, this, [this, handler] { guarded(this, [&] { (this->*handler)(); }); });
-    };
-    bind(NumEdit1, &TNumEdit::entered, &TCF_Preview7::NumEdit1Enter);
-    bind(NumEdit1, &TNumEdit::exited, &TCF_Preview7::NumEdit1Exit);
-    connect(NumEdit1, &TNumEdit::keyDown, this,
-            [this](QKeyEvent *event) { guarded(this, [&] { NumEdit1KeyDown(event); }); });
-    bind(ppViewer1, &ReportViewer::pageChange, &TCF_Preview7::ppViewer1PageChange);
-    bind(ppViewer1, &ReportViewer::statusChange, &TCF_Preview7::ppViewer1StatusChange);
-    bind(AdrockComboBox1, &QComboBox::activated, &TCF_Preview7::AdrockComboBox1Change);
-    bind(SpeedButton3, &QToolButton::clicked, &TCF_Preview7::SpeedButton3Click);
-    bind(SpeedButton4, &QToolButton::clicked, &TCF_Preview7::SpeedButton4Click);
-    bind(SpeedButton5, &QToolButton::clicked, &TCF_Preview7::SpeedButton5Click);
-    bind(SpeedButton6, &QToolButton::clicked, &TCF_Preview7::SpeedButton6Click);
-    bind(B_Imprime, &QToolButton::clicked, &TCF_Preview7::B_ImprimeClick);
-    bind(B_Sair, &QToolButton::clicked, &TCF_Preview7::B_SairClick);
-    bind(Imprime1, &QAction::triggered, &TCF_Preview7::Imprime1Click);
-    bind(Irparapgina1, &QAction::triggered, &TCF_Preview7::Irparapgina1Click);
-    bind(Zoom1, &QAction::triggered, &TCF_Preview7::Zoom1Click);
-    bind(Sair1, &QAction::triggered, &TCF_Preview7::Sair1Click);
+    connectGuarded(NumEdit1, &TNumEdit::entered, this, &TCF_Preview7::NumEdit1Enter);
+    connectGuarded(NumEdit1, &TNumEdit::exited, this, &TCF_Preview7::NumEdit1Exit);
+    connectGuarded(NumEdit1, &TNumEdit::keyDown, this, &TCF_Preview7::NumEdit1KeyDown);
+    connectGuarded(ppViewer1, &ReportViewer::pageChange, this, &TCF_Preview7::ppViewer1PageChange);
+    connectGuarded(ppViewer1, &ReportViewer::statusChange, this, &TCF_Preview7::ppViewer1StatusChange);
+    connectGuarded(AdrockComboBox1, &QComboBox::activated, this, &TCF_Preview7::AdrockComboBox1Change);
+    connectGuarded(SpeedButton3, &QToolButton::clicked, this, &TCF_Preview7::SpeedButton3Click);
+    connectGuarded(SpeedButton4, &QToolButton::clicked, this, &TCF_Preview7::SpeedButton4Click);
+    connectGuarded(SpeedButton5, &QToolButton::clicked, this, &TCF_Preview7::SpeedButton5Click);
+    connectGuarded(SpeedButton6, &QToolButton::clicked, this, &TCF_Preview7::SpeedButton6Click);
+    connectGuarded(B_Imprime, &QToolButton::clicked, this, &TCF_Preview7::B_ImprimeClick);
+    connectGuarded(B_Sair, &QToolButton::clicked, this, &TCF_Preview7::B_SairClick);
+    connectGuarded(Imprime1, &QAction::triggered, this, &TCF_Preview7::Imprime1Click);
+    connectGuarded(Irparapgina1, &QAction::triggered, this, &TCF_Preview7::Irparapgina1Click);
+    connectGuarded(Zoom1, &QAction::triggered, this, &TCF_Preview7::Zoom1Click);
+    connectGuarded(Sair1, &QAction::triggered, this, &TCF_Preview7::Sair1Click);
     connectGuarded(B_Salvar, &QToolButton::clicked, this, &TCF_Preview7::B_SalvarClick);
     connectGuarded(B_Localizar, &QToolButton::clicked, this, &TCF_Preview7::B_LocalizarClick);
     connectGuarded(Salvar1, &QAction::triggered, this, &TCF_Preview7::Salvar1Click);

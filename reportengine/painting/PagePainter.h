@@ -19,9 +19,10 @@ namespace r209::engine {
 //     painter.scale(zoom * dpi / 25.4, zoom * dpi / 25.4);
 //     paintPage(page, painter);
 //
-// For a QPdfWriter or QPrinter the scale is resolution() / 25.4 (the
-// device's origin is the paper's corner when full-page mode is on, see
-// writePdf). Fonts are sized for the device from the transform, so text
+// For a printer the scale is resolution() / 25.4, with full-page mode on so
+// that the device's origin is the paper's corner (as the viewer prints).
+// PDF files do not come through here: PdfReportWriter writes the display
+// list itself (see ReportFileWriter::writePdf). Fonts are sized for the device from the transform, so text
 // keeps its proportions at every zoom. The painter's state is restored.
 void paintPage(const LaidOutPage &page, QPainter &painter);
 

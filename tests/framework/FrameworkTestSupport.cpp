@@ -3,8 +3,6 @@
 #include "framework/SystemBeep.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QMessageBox>
 #include <QTest>
 #include <QWidget>
 
@@ -36,25 +34,6 @@ BeepCounter::BeepCounter()
     connect(&SystemBeep::instance(), &SystemBeep::sounded, this, [this] { ++m_count; });
 }
 
-MessageBoxCatcher::MessageBoxCatcher()
-{
-    connect(&m_timer, &QTimer::timeout, this, &MessageBoxCatcher::poll);
-    m_timer.start(5);
-}
-
-MessageBoxCatcher::~MessageBoxCatcher() = default;
-
-void MessageBoxCatcher::poll()
-{
-    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible())
-        return;
-    m_texts << box->text();
-    m_titles << box->windowTitle();
-    m_icons << int(box->icon());
-    box->done(QMessageBox::Ok);
-}
-
 EventCounter::EventCounter(QObject *watched, QEvent::Type type)
     : m_type(type)
 {
@@ -74,13 +53,6 @@ bool showActive(QWidget *window)
     QApplication::setActiveWindow(window);
     window->activateWindow();
     return QTest::qWaitForWindowActive(window);
-}
-
-bool savePicture(QWidget *widget, const QString &name)
-{
-    const QString folder = QStringLiteral(R209_PICTURE_FOLDER);
-    QDir().mkpath(folder);
-    return widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 } // namespace r209::test

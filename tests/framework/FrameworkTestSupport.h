@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ModalCatcher.h"
+#include "WidgetPicture.h"
+
 #include <QEvent>
 #include <QObject>
 #include <QString>
@@ -28,28 +31,6 @@ private:
     int m_count = 0;
 };
 
-// Closes every modal message box that opens while it lives (with its
-// default button) and keeps what the boxes said.
-class MessageBoxCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    MessageBoxCatcher();
-    ~MessageBoxCatcher() override;
-
-    QStringList texts() const { return m_texts; }
-    QStringList titles() const { return m_titles; }
-    QList<int> icons() const { return m_icons; }
-
-private:
-    void poll();
-
-    QTimer m_timer;
-    QStringList m_texts;
-    QStringList m_titles;
-    QList<int> m_icons;
-};
-
 // Counts the events of one type that reach `watched`.
 class EventCounter : public QObject
 {
@@ -68,8 +49,5 @@ private:
 
 // Shows `window`, makes it the active window and waits until it is.
 bool showActive(QWidget *window);
-
-// Saves a picture of `widget` as <build folder>/pictures/<name>.png.
-bool savePicture(QWidget *widget, const QString &name);
 
 } // namespace r209::test

@@ -3,9 +3,12 @@
 #include "session/ConnectionParams.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
-#include <QDir>
-#include <QMessageBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QToolButton>
 #include <QWidget>
 
 LookupDatabase::LookupDatabase()
@@ -24,10 +27,22 @@ LookupDatabase::LookupDatabase()
     };
     for (const QVariantList &row : rows)
         fixture.exec(QStringLiteral("INSERT INTO zovek_fin.item_teste VALUES (?, ?, ?, ?)"), row);
-    r209::DatabaseConnection &c = library.DBXConnection();
-    c.setParam(r209::ConnectionParams::Database, fixture.folder());
-    c.setParam(r209::ConnectionParams::UserName, FixtureDatabase::User);
-    c.setParam(r209::ConnectionParams::Password, FixtureDatabase::Password);
+    fixture.logOn(library);
+}
+
+SearchControls::SearchControls(QDialog &dialog, const QString &gridName)
+    : fields(dialog.findChild<QComboBox *>(QStringLiteral("ComboBox1")))
+    , operators(dialog.findChild<QComboBox *>(QStringLiteral("ComboBox2")))
+    , word(dialog.findChild<QLineEdit *>(QStringLiteral("Word_Search")))
+    , upper(dialog.findChild<QRadioButton *>(QStringLiteral("RadioMaiuscula")))
+    , lower(dialog.findChild<QRadioButton *>(QStringLiteral("RadioMinuscula")))
+    , identical(dialog.findChild<QRadioButton *>(QStringLiteral("RadioIdentico")))
+    , grid(dialog.findChild<QTableView *>(gridName))
+    , localiza(dialog.findChild<QToolButton *>(QStringLiteral("B_Localiza")))
+    , ok(dialog.findChild<QToolButton *>(QStringLiteral("B_OK")))
+    , cancel(dialog.findChild<QToolButton *>(QStringLiteral("B_Cancela")))
+    , panel(dialog.findChild<QWidget *>(QStringLiteral("Panel1")))
+{
 }
 
 void whenShown(QDialog &dialog, std::function<void()> steps)
@@ -44,24 +59,4 @@ void whenShown(QDialog &dialog, std::function<void()> steps)
             dialog.reject();
     });
     timer->start();
-}
-
-MessageBoxCatcher::MessageBoxCatcher()
-{
-    m_timer.setInterval(0);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (box && box->isVisible()) {
-            texts.append(box->text());
-            box->done(QMessageBox::Ok);
-        }
-    });
-    m_timer.start();
-}
-
-void savePicture(QWidget &widget, const QString &name)
-{
-    const QString folder = QStringLiteral(R209_LOOKUP_PICTURE_FOLDER);
-    QDir().mkpath(folder);
-    widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }

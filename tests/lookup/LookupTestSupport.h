@@ -1,6 +1,8 @@
 #pragma once
 
 #include "FixtureDatabase.h"
+#include "ModalCatcher.h"
+#include "WidgetPicture.h"
 #include "session/TGlobal_Library.h"
 
 #include <QObject>
@@ -9,7 +11,12 @@
 
 #include <functional>
 
+class QComboBox;
 class QDialog;
+class QLineEdit;
+class QRadioButton;
+class QTableView;
+class QToolButton;
 class QWidget;
 
 // A fresh embedded database holding the table zovek_fin.item_teste, and a
@@ -33,24 +40,28 @@ public:
     r209::TGlobal_Library library;
 };
 
+// The controls both search dialogs have, found by their names; `gridName`
+// names the dialog's grid.
+struct SearchControls
+{
+    SearchControls(QDialog &dialog, const QString &gridName);
+
+    QComboBox *fields;
+    QComboBox *operators;
+    QLineEdit *word;
+    QRadioButton *upper;
+    QRadioButton *lower;
+    QRadioButton *identical;
+    QTableView *grid;
+    QToolButton *localiza;
+    QToolButton *ok;
+    QToolButton *cancel;
+    QWidget *panel;
+};
+
 // Runs `steps` once `dialog` runs its own modal loop (no message box above
 // it), then cancels the dialog if the steps left it open.
 void whenShown(QDialog &dialog, std::function<void()> steps);
-
-// Answers every message box shown while it lives with OK, keeping the texts.
-class MessageBoxCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    MessageBoxCatcher();
-    QStringList texts;
-
-private:
-    QTimer m_timer;
-};
-
-// Saves a picture of `widget` in the test build folder as `name`.png.
-void savePicture(QWidget &widget, const QString &name);
 
 // The codes (first field named CODIGO) of the rows the result set holds.
 template<typename ResultSet>

@@ -3,7 +3,7 @@
 // cleared by hand, and the search grids showing and searching dates as the
 // user reads them.
 
-#include "ModalWatcher.h"
+#include "ModalCatcher.h"
 #include "R209FormFixture.h"
 #include "framework/DateEdit.h"
 #include "framework/TNumEdit.h"
@@ -176,9 +176,9 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClick(edit, Qt::Key_Tab);
         QVERIFY(edit->isEmpty());
-        ModalWatcher watcher([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+        ModalCatcher watcher([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
         form->btnPedido->click();
-        QCOMPARE(watcher.messages, QStringList{message});
+        QCOMPARE(watcher.texts(), QStringList{message});
         QCOMPARE(form->focusWidget(), edit);
         // A date typed again into the cleared box counts.
         edit->selectAll();
@@ -208,13 +208,13 @@ private slots:
         form->edtDataInicial->setDate(R209FormFixture::Day);
         form->edtDataFinal->setDate(R209FormFixture::Day.addDays(10));
         GridSeen seen;
-        ModalWatcher watcher([&](QWidget *w) {
+        ModalCatcher watcher([&](QWidget *w) {
             if (auto *grid = w->findChild<QTableView *>(QStringLiteral("DBGrid1")))
                 seen = seeGrid(grid);
             static_cast<QDialog *>(w)->reject();
         });
         form->findChild<QToolButton *>(button)->click();
-        QVERIFY(watcher.messages.isEmpty());
+        QVERIFY(watcher.texts().isEmpty());
         const int column = int(seen.titles.indexOf(dateTitle));
         QVERIFY2(column >= 0, qPrintable(seen.titles.join(QLatin1Char(','))));
         QStringList shown;
@@ -237,7 +237,7 @@ private slots:
         form->edtDataInicial->setDate(R209FormFixture::Day);
         form->edtDataFinal->setDate(R209FormFixture::Day.addDays(10));
         GridSeen seen;
-        ModalWatcher watcher([&](QWidget *w) {
+        ModalCatcher watcher([&](QWidget *w) {
             auto *grid = w->findChild<QTableView *>(QStringLiteral("DBGrid1"));
             // The dialog as wide as a long name needs: the name column gets the room.
             w->resize(900, w->height());
@@ -275,7 +275,7 @@ private slots:
         form->edtDataInicial->setDate(R209FormFixture::Day);
         form->edtDataFinal->setDate(R209FormFixture::Day.addDays(10));
         int rowsLeft = -1;
-        ModalWatcher watcher([&](QWidget *w) {
+        ModalCatcher watcher([&](QWidget *w) {
             w->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentText(QStringLiteral("Data Emissão"));
             w->findChild<QComboBox *>(QStringLiteral("ComboBox2"))->setCurrentText(operador);
             w->findChild<QLineEdit *>(QStringLiteral("Word_Search"))->setText(word);
@@ -286,7 +286,7 @@ private slots:
             }
         });
         form->btnPedido->click();
-        QVERIFY(watcher.messages.isEmpty());
+        QVERIFY(watcher.texts().isEmpty());
         if (!chosen.isEmpty()) {
             QCOMPARE(form->edtPedido->text(), chosen);
         } else {

@@ -71,6 +71,24 @@ void addProductLines(R209Rows &rows, double order, const QString &sif, double pr
         rows.add({order, sif, product, double(i), 10.0 * i, 11.0 * i});
 }
 
+// The value on the first line of the order's box: the text right of the box's
+// "Pedido" label, on its line.
+QString orderNumberInBox(const LaidOutPage &page)
+{
+    const float boxLeft = float(LeftMargin + 159.3);
+    const float valueLeft = float(LeftMargin + 178.3);
+    const float boxRight = float(LeftMargin + 197.1);
+    for (const PageText &label : page.texts) {
+        if (label.text != QStringLiteral("Pedido") || label.x < boxLeft || label.x >= valueLeft)
+            continue;
+        for (const PageText &value : page.texts) {
+            if (value.baseline == label.baseline && value.x >= valueLeft && value.x < boxRight)
+                return value.text;
+        }
+    }
+    return QString();
+}
+
 } // namespace
 
 class R209LayoutTest : public QObject
@@ -340,7 +358,7 @@ void R209LayoutTest::orderHeaderRepeatsOnEachFurtherPage()
         const LaidOutPage &page = run.page(i);
         QCOMPARE(PageTexts::count(page, QStringLiteral("Inscrição Estadual")), 1);
         QCOMPARE(PageTexts::count(page, QStringLiteral("Peso Líquido")), 1);
-        QVERIFY(PageTexts::find(page, QStringLiteral("7")));                // order number in its box
+        QCOMPARE(orderNumberInBox(page), QStringLiteral("7"));
         QVERIFY(PageTexts::find(page, QStringLiteral("1 - CLIENTE 1")) == nullptr);
         QVERIFY(PageTexts::find(page, QStringLiteral("7 - CLIENTE 7")));
     }

@@ -3,7 +3,7 @@
 #include "reportengine/layout/ReportRun.h"
 #include "reportengine/painting/PagePainter.h"
 #include "reportengine/painting/ReportFileWriter.h"
-#include "tests/reportengine/PdfText.h"
+#include "PdfText.h"
 
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -39,7 +39,7 @@ QString writeAndRead(R209Fixture &fixture, const R209Rows &rows, const QTemporar
         qWarning("%s", qPrintable(error));
     if (pages)
         *pages = run.pageCount();
-    return PdfText::extract(file, true);
+    return PdfText::extract(file, PdfText::Layout::Columns);
 }
 
 // The line of the layout text holding `caption`, blanks squeezed.

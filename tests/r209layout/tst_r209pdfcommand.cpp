@@ -1,4 +1,5 @@
-#include "tests/reportengine/PdfText.h"
+#include "PdfText.h"
+#include "ToolProcess.h"
 
 #include <QDate>
 #include <QDir>
@@ -16,36 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct ToolResult
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// `fileSizeLimit` > 0 runs the tool under that RLIMIT_FSIZE (bytes): every
-// write past it fails as on a full disk.
-ToolResult runTool(const QStringList &arguments, qint64 fileSizeLimit = 0)
-{
-    QProcess process;
-    if (fileSizeLimit > 0) {
-        process.setChildProcessModifier([fileSizeLimit] {
-            const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        });
-    }
-    process.start(QStringLiteral(R209_TOOL), arguments);
-    ToolResult result;
-    if (!process.waitForFinished(300000)) {
-        result.err = process.errorString();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
 
 // RFC 4180 fields of one CSV record (no line breaks inside fields here).
 QStringList csvFields(const QString &line)
@@ -129,8 +100,8 @@ private:
 void R209PdfCommandTest::initTestCase()
 {
     const QString folder = m_dir.filePath(QStringLiteral("db"));
-    const ToolResult demo = runTool({QStringLiteral("db"), QStringLiteral("demo"), folder, QStringLiteral("--orders"), QStringLiteral("40")});
-    QVERIFY2(demo.exitCode == 0, qPrintable(demo.err));
+    const ToolRun demo = runTool({QStringLiteral("db"), QStringLiteral("demo"), folder, QStringLiteral("--orders"), QStringLiteral("40")});
+    QVERIFY2(demo.exitCode == 0, qPrintable(demo.errText()));
     const QSettings settings(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("r209/r209.ini")),
                              QSettings::IniFormat);
     m_password = settings.value(QStringLiteral("demo/password")).toString();
@@ -151,13 +122,13 @@ QStringList R209PdfCommandTest::connection() const
 void R209PdfCommandTest::wholeReportOfTheDemoDatabase()
 {
     const QString pdf = m_dir.filePath(QStringLiteral("all.pdf"));
-    const ToolResult result = runTool(QStringList{QStringLiteral("pdf")} + connection() + QStringList{QStringLiteral("--out"), pdf});
-    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    const ToolRun result = runTool(QStringList{QStringLiteral("pdf")} + connection() + QStringList{QStringLiteral("--out"), pdf});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.errText()));
 
-    const QString text = PdfText::extract(pdf, true);
+    const QString text = PdfText::extract(pdf, PdfText::Layout::Columns);
     const QStringList pages = PdfText::pages(text);
     QVERIFY(pages.size() > 1);
-    QVERIFY(result.out.contains(QString::number(pages.size())));
+    QVERIFY(result.outText().contains(QString::number(pages.size())));
     QVERIFY(QRegularExpression(QStringLiteral("Empresa: \\( 01\\) \\S")).match(text).hasMatch());
     QVERIFY(text.contains(QStringLiteral("Período: %1 à %2").arg(m_from, m_to)));
     QVERIFY(text.contains(QStringLiteral("Romaneio: 0 - < Todos >")));
@@ -173,9 +144,9 @@ void R209PdfCommandTest::wholeReportOfTheDemoDatabase()
     QVERIFY2(info.contains(QStringLiteral("Author:          DEMO")), qPrintable(info));
 
     // The grand total's volumes are the sum of the query's rows.
-    const ToolResult rows = runTool(QStringList{QStringLiteral("rows")} + connection());
-    QVERIFY2(rows.exitCode == 0, qPrintable(rows.err));
-    QStringList lines = rows.out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const ToolRun rows = runTool(QStringList{QStringLiteral("rows")} + connection());
+    QVERIFY2(rows.exitCode == 0, qPrintable(rows.errText()));
+    QStringList lines = rows.outText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     const int quantity = int(csvFields(lines.takeFirst()).indexOf(QStringLiteral("QUANTIDADE")));
     double volumes = 0;
     for (const QString &line : lines)
@@ -189,10 +160,10 @@ void R209PdfCommandTest::pagesAsPngs()
 {
     const QString pdf = m_dir.filePath(QStringLiteral("png.pdf"));
     const QString folder = m_dir.filePath(QStringLiteral("pages"));
-    const ToolResult result = runTool(QStringList{QStringLiteral("pdf")} + connection()
+    const ToolRun result = runTool(QStringList{QStringLiteral("pdf")} + connection()
                                       + QStringList{QStringLiteral("--new-page-per-order"), QStringLiteral("--out"), pdf,
                                                     QStringLiteral("--png"), folder});
-    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY2(result.exitCode == 0, qPrintable(result.errText()));
     const QString text = PdfText::extract(pdf);
     QVERIFY(!text.contains(QStringLiteral("Total Pedido")));
     const QStringList pngs = QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files);
@@ -202,9 +173,9 @@ void R209PdfCommandTest::pagesAsPngs()
 void R209PdfCommandTest::unknownOrderGivesOneBlankPage()
 {
     const QString pdf = m_dir.filePath(QStringLiteral("none.pdf"));
-    const ToolResult result = runTool(QStringList{QStringLiteral("pdf")} + connection()
+    const ToolRun result = runTool(QStringList{QStringLiteral("pdf")} + connection()
                                       + QStringList{QStringLiteral("--order"), QStringLiteral("999999999"), QStringLiteral("--out"), pdf});
-    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY2(result.exitCode == 0, qPrintable(result.errText()));
     const QString text = PdfText::extract(pdf);
     QCOMPARE(text.count(QLatin1Char('\f')), 1);
     QVERIFY(text.trimmed().isEmpty());
@@ -212,12 +183,12 @@ void R209PdfCommandTest::unknownOrderGivesOneBlankPage()
 
 void R209PdfCommandTest::unwritableOutputFails()
 {
-    const ToolResult result = runTool(QStringList{QStringLiteral("pdf")} + connection()
+    const ToolRun result = runTool(QStringList{QStringLiteral("pdf")} + connection()
                                       + QStringList{QStringLiteral("--out"), QStringLiteral("/nonexistent-folder/r209.pdf")});
     QVERIFY(result.exitCode != 0);
-    QCOMPARE(result.err.trimmed().count(QLatin1Char('\n')), 0);
-    QVERIFY2(result.err.startsWith(QStringLiteral("r209: ")) && result.err.contains(QStringLiteral("/nonexistent-folder/r209.pdf")),
-             qPrintable(result.err));
+    QCOMPARE(result.errText().trimmed().count(QLatin1Char('\n')), 0);
+    QVERIFY2(result.errText().startsWith(QStringLiteral("r209: ")) && result.errText().contains(QStringLiteral("/nonexistent-folder/r209.pdf")),
+             qPrintable(result.errText()));
 }
 
 // A full disk or a file-size limit part way through: the earlier PDF and
@@ -242,8 +213,8 @@ void R209PdfCommandTest::failedWriteKeepsEarlierFiles()
     QStringList written{QStringLiteral("--out"), pdf};
     if (pages)
         written << QStringLiteral("--png") << folder;
-    const ToolResult first = runTool(QStringList{QStringLiteral("pdf")} + connection() + written);
-    QVERIFY2(first.exitCode == 0, qPrintable(first.err));
+    const ToolRun first = runTool(QStringList{QStringLiteral("pdf")} + connection() + written);
+    QVERIFY2(first.exitCode == 0, qPrintable(first.errText()));
     const QMap<QString, QByteArray> before = folderContents(dir.path());
     const QMap<QString, QByteArray> pagesBefore = folderContents(folder);
     QVERIFY(contents(pdf).startsWith("%PDF"));
@@ -253,11 +224,11 @@ void R209PdfCommandTest::failedWriteKeepsEarlierFiles()
         blank << QStringLiteral("--order") << QStringLiteral("999999999");
         // Measured: the blank report's PDF is far smaller than its PNG page.
         QTemporaryDir probe;
-        const ToolResult sizes = runTool(QStringList{QStringLiteral("pdf")} + connection()
+        const ToolRun sizes = runTool(QStringList{QStringLiteral("pdf")} + connection()
                                          + QStringList{QStringLiteral("--out"), probe.filePath(QStringLiteral("p.pdf")),
                                                        QStringLiteral("--png"), probe.path(), QStringLiteral("--order"),
                                                        QStringLiteral("999999999")});
-        QVERIFY2(sizes.exitCode == 0, qPrintable(sizes.err));
+        QVERIFY2(sizes.exitCode == 0, qPrintable(sizes.errText()));
         const qint64 pdfSize = QFileInfo(probe.filePath(QStringLiteral("p.pdf"))).size();
         const qint64 pngSize = QFileInfo(probe.filePath(QStringLiteral("page-0001.png"))).size();
         QVERIFY2(pdfSize < pngSize, qPrintable(QStringLiteral("%1 %2").arg(pdfSize).arg(pngSize)));
@@ -267,13 +238,13 @@ void R209PdfCommandTest::failedWriteKeepsEarlierFiles()
     } else {
         QVERIFY(before.value(QStringLiteral("r209.pdf")).size() > limit);
     }
-    const ToolResult failed = runTool(QStringList{QStringLiteral("pdf")} + connection() + blank, limit);
+    const ToolRun failed = runToolWithFileSizeLimit(QStringList{QStringLiteral("pdf")} + connection() + blank, limit);
     QCOMPARE(failed.exitCode, 1);
-    QVERIFY2(failed.err.startsWith(QStringLiteral("r209: ")) && failed.err.endsWith(QLatin1Char('\n'))
-                 && failed.err.count(QLatin1Char('\n')) == 1,
-             qPrintable(failed.err));
-    QVERIFY2(!failed.err.contains(QStringLiteral("libpng")), qPrintable(failed.err));
-    QVERIFY2(failed.err.contains(pages ? QStringLiteral("page-0001.png") : QStringLiteral("r209.pdf")), qPrintable(failed.err));
+    QVERIFY2(failed.errText().startsWith(QStringLiteral("r209: ")) && failed.errText().endsWith(QLatin1Char('\n'))
+                 && failed.errText().count(QLatin1Char('\n')) == 1,
+             qPrintable(failed.errText()));
+    QVERIFY2(!failed.errText().contains(QStringLiteral("libpng")), qPrintable(failed.errText()));
+    QVERIFY2(failed.errText().contains(pages ? QStringLiteral("page-0001.png") : QStringLiteral("r209.pdf")), qPrintable(failed.errText()));
 
     QCOMPARE(folderContents(dir.path()).keys(), before.keys());
     if (pages) {
@@ -297,13 +268,13 @@ void R209PdfCommandTest::pngFolderHoldsOnlyThisReport()
     QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("anotações\n") > 0);
     notes.close();
     const QStringList out{QStringLiteral("--out"), dir.filePath(QStringLiteral("r209.pdf")), QStringLiteral("--png"), folder};
-    ToolResult result = runTool(QStringList{QStringLiteral("pdf")} + connection() + out);
-    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    ToolRun result = runTool(QStringList{QStringLiteral("pdf")} + connection() + out);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.errText()));
     QVERIFY(QDir(folder).entryList({QStringLiteral("page-*.png")}, QDir::Files).size() > 1);
 
     result = runTool(QStringList{QStringLiteral("pdf")} + connection() + out
                      + QStringList{QStringLiteral("--order"), QStringLiteral("999999999")});
-    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY2(result.exitCode == 0, qPrintable(result.errText()));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
              (QStringList{QStringLiteral("notas.txt"), QStringLiteral("page-0001.png")}));
     const QImage page(QDir(folder).filePath(QStringLiteral("page-0001.png")));
@@ -316,8 +287,8 @@ void R209PdfCommandTest::badPngFolderLeavesThePdf()
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("r209.pdf"));
-    ToolResult result = runTool(QStringList{QStringLiteral("pdf")} + connection() + QStringList{QStringLiteral("--out"), pdf});
-    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    ToolRun result = runTool(QStringList{QStringLiteral("pdf")} + connection() + QStringList{QStringLiteral("--out"), pdf});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.errText()));
     const QByteArray before = contents(pdf);
     const QString notAFolder = dir.filePath(QStringLiteral("ocupado"));
     QFile file(notAFolder);
@@ -328,7 +299,7 @@ void R209PdfCommandTest::badPngFolderLeavesThePdf()
                      + QStringList{QStringLiteral("--order"), QStringLiteral("999999999"), QStringLiteral("--out"), pdf,
                                    QStringLiteral("--png"), notAFolder});
     QCOMPARE(result.exitCode, 1);
-    QVERIFY2(result.err.contains(notAFolder) && result.err.count(QLatin1Char('\n')) == 1, qPrintable(result.err));
+    QVERIFY2(result.errText().contains(notAFolder) && result.errText().count(QLatin1Char('\n')) == 1, qPrintable(result.errText()));
     QVERIFY(contents(pdf) == before);
     QCOMPARE(contents(notAFolder), QByteArray("x"));
 }
@@ -358,13 +329,13 @@ void R209PdfCommandTest::outputNamingADatabaseFile()
                  0);
     const QMap<QString, QByteArray> before = folderContents(database);
 
-    const ToolResult result = runTool(QStringList{QStringLiteral("pdf")} + connection()
+    const ToolRun result = runTool(QStringList{QStringLiteral("pdf")} + connection()
                                       + QStringList{QStringLiteral("--out"), target});
     if (!link.isEmpty())
         QFile::remove(target);
     QCOMPARE(result.exitCode, 1);
-    QVERIFY2(result.err.contains(QStringLiteral("banco de dados")) && result.err.count(QLatin1Char('\n')) == 1,
-             qPrintable(result.err));
+    QVERIFY2(result.errText().contains(QStringLiteral("banco de dados")) && result.errText().count(QLatin1Char('\n')) == 1,
+             qPrintable(result.errText()));
     QVERIFY(folderContents(database) == before);
 }
 
@@ -375,9 +346,9 @@ void R209PdfCommandTest::companyTheUserMayNotUse()
     const QString pdf = m_dir.filePath(QStringLiteral("company4.pdf"));
     QStringList arguments = connection();
     arguments[arguments.indexOf(QStringLiteral("--company")) + 1] = QStringLiteral("4");
-    const ToolResult result = runTool(QStringList{QStringLiteral("pdf")} + arguments + QStringList{QStringLiteral("--out"), pdf});
+    const ToolRun result = runTool(QStringList{QStringLiteral("pdf")} + arguments + QStringList{QStringLiteral("--out"), pdf});
     QCOMPARE(result.exitCode, 1);
-    QCOMPARE(result.err, QStringLiteral("r209: O usuário DEMO não tem permissão para a empresa 4.\n"));
+    QCOMPARE(result.errText(), QStringLiteral("r209: O usuário DEMO não tem permissão para a empresa 4.\n"));
     QVERIFY(!QFileInfo::exists(pdf));
 }
 
@@ -401,11 +372,11 @@ void R209PdfCommandTest::failures()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
-    const ToolResult result = runTool(QStringList{QStringLiteral("pdf")} + arguments);
+    const ToolRun result = runTool(QStringList{QStringLiteral("pdf")} + arguments);
     QVERIFY(result.exitCode != 0);
-    QVERIFY2(result.err.contains(message), qPrintable(result.err));
-    QCOMPARE(result.err.trimmed().count(QLatin1Char('\n')), 0);
-    QVERIFY(result.err.startsWith(QStringLiteral("r209: ")));
+    QVERIFY2(result.errText().contains(message), qPrintable(result.errText()));
+    QCOMPARE(result.errText().trimmed().count(QLatin1Char('\n')), 0);
+    QVERIFY(result.errText().startsWith(QStringLiteral("r209: ")));
 }
 
 QTEST_GUILESS_MAIN(R209PdfCommandTest)

@@ -119,12 +119,9 @@ void ReportFixture::addQuartering(int lotEntry, bool traced, const QString &slau
 r209::MemoryDataSet ReportFixture::report(const r209::R209Parameters &parameters)
 {
     r209::TGlobal_Library library;
-    r209::DatabaseConnection &connection = library.DBXConnection();
-    connection.setParam(r209::ConnectionParams::Database, folder());
-    connection.setParam(r209::ConnectionParams::UserName, User);
-    connection.setParam(r209::ConnectionParams::Password, Password);
+    logOn(library);
     library.SetEmpresa(parameters.codigoEmpresa);
-    return r209::R209Query::open(connection, parameters);
+    return r209::R209Query::open(library.DBXConnection(), parameters);
 }
 
 r209::R209Parameters ReportFixture::march5(double company)

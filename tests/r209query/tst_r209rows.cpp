@@ -2,6 +2,7 @@
 // checks) and `r209 db demo` (the database it makes, read back through rows).
 
 #include "ReportFixture.h"
+#include "ToolProcess.h"
 
 #include "erpdb/EmbeddedDatabase.h"
 #include "session/LibrarySettings.h"
@@ -14,26 +15,6 @@
 #include <QtTest>
 
 namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runTool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(R209_TOOL), arguments);
-    Run run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
 
 QStringList rowsArguments(const QString &folder, const QString &user, const QString &password)
 {
@@ -126,7 +107,7 @@ void TestR209Rows::csv()
     other.productionTableCode = QStringLiteral("L02,03");
     db.addLot(other);
 
-    const Run run = runTool(rowsArguments(db.folder(), ReportFixture::User, ReportFixture::Password)
+    const ToolRun run = runTool(rowsArguments(db.folder(), ReportFixture::User, ReportFixture::Password)
                             + QStringList{QStringLiteral("--company"), QStringLiteral("1"), QStringLiteral("--from"),
                                           QStringLiteral("05/03/2024"), QStringLiteral("--to"),
                                           QStringLiteral("05/03/2024")});
@@ -224,7 +205,7 @@ void TestR209Rows::badOptions()
                           ReportFixture::User};
     if (!options.contains(QStringLiteral("--password")))
         arguments << QStringLiteral("--password") << ReportFixture::Password;
-    const Run run = runTool(arguments + options);
+    const ToolRun run = runTool(arguments + options);
     QVERIFY(run.exitCode > 0);
     QVERIFY(run.out.isEmpty());
     const QString message = QString::fromUtf8(run.err);
@@ -240,7 +221,7 @@ void TestR209Rows::demoDatabase()
     const QString folder = dir.filePath(QStringLiteral("demo"));
     const QStringList make{QStringLiteral("db"), QStringLiteral("demo"), folder, QStringLiteral("--orders"),
                            QStringLiteral("150"), QStringLiteral("--seed"), QStringLiteral("7")};
-    Run run = runTool(make);
+    ToolRun run = runTool(make);
     QVERIFY2(run.exitCode == 0, run.err.constData());
 
     const QString user = r209::LibrarySettings::value(r209::LibrarySettings::DemoUserKey);

@@ -146,8 +146,8 @@ void PagePaintingTest::pdfReadsBackAsTheLaidOutTexts()
     QVERIFY2(ReportFileWriter::writePdf(run, file, &error), qPrintable(error));
     QVERIFY(run.isFinished());
 
-    const QString text = PdfText::extract(file, true, &error);
-    QVERIFY2(!text.isEmpty(), qPrintable(error));
+    const QString text = PdfText::extract(file, PdfText::Layout::Columns);
+    QVERIFY(!text.isEmpty());
     const QStringList pages = PdfText::pages(text);
     QCOMPARE(pages.size(), run.pageCount());
     QVERIFY(pages.size() > 1);

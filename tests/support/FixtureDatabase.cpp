@@ -5,8 +5,10 @@
 #include "erpdb/PostgresInstaller.h"
 #include "erpdb/PostgresUri.h"
 #include "erpdb/SqlErrorText.h"
+#include "session/ConnectionParams.h"
 #include "session/Error.h"
 #include "session/LibrarySettings.h"
+#include "session/TGlobal_Library.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
@@ -220,6 +222,16 @@ void FixtureDatabase::setClockOffset(qint64 seconds)
 void FixtureDatabase::allowCompany(int code, const QString &user)
 {
     exec(QStringLiteral("INSERT INTO zovek.permissao_empresa(usuario, codigo_empresa) VALUES (?, ?)"), {user, code});
+}
+
+void FixtureDatabase::logOn(r209::TGlobal_Library &library, const QString &defaultCompany) const
+{
+    r209::DatabaseConnection &connection = library.DBXConnection();
+    connection.setParam(r209::ConnectionParams::Database, m_location);
+    connection.setParam(r209::ConnectionParams::UserName, User);
+    connection.setParam(r209::ConnectionParams::Password, Password);
+    if (!defaultCompany.isNull())
+        connection.setParam(r209::ConnectionParams::DefaultCompany, defaultCompany);
 }
 
 QByteArray FixtureDatabase::connectionText(const QString &defaultCompany) const

@@ -6,6 +6,10 @@
 #include <QVariant>
 #include <functional>
 
+namespace r209 {
+class TGlobal_Library;
+}
+
 // A fresh ERP database for one test: one user, and a writable connection for
 // the test's own rows. Either an embedded database in a temporary folder (a
 // cheap password hash), or a database of its own on the test PostgreSQL
@@ -58,6 +62,10 @@ public:
     void exec(const QString &sql, const QVariantList &values = {});
     void setClockOffset(qint64 seconds);
     void allowCompany(int code, const QString &user = User);
+
+    // Points the data module's main connection at this database as the test
+    // user (it connects when first used), with a DEFAULT COMPANY when given.
+    void logOn(r209::TGlobal_Library &library, const QString &defaultCompany = QString()) const;
 
     // A connection text as a host writes it (CR LF lines).
     QByteArray connectionText(const QString &defaultCompany = QString()) const;

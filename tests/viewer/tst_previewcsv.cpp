@@ -1,6 +1,6 @@
 #include "PreviewFixture.h"
 #include "tests/exports/XlsxReader.h"
-#include "tests/reportengine/PdfText.h"
+#include "PdfText.h"
 
 #include "reports/r209/MemoryDataSetRows.h"
 #include "reports/r209/R209FormValues.h"

@@ -1,5 +1,5 @@
 #include "PreviewFixture.h"
-#include "tests/reportengine/PdfText.h"
+#include "PdfText.h"
 
 #include "reportengine/definition/Report.h"
 

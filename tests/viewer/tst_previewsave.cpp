@@ -1,6 +1,6 @@
 #include "PreviewFixture.h"
 #include "tests/exports/XlsxReader.h"
-#include "tests/reportengine/PdfText.h"
+#include "PdfText.h"
 
 #include "exports/CsvWriter.h"
 #include "viewer/ReportSaver.h"

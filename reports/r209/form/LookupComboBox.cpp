@@ -1,11 +1,13 @@
 #include "reports/r209/form/LookupComboBox.h"
 
+#include "framework/HandlerGuard.h"
+
 namespace r209 {
 
 LookupComboBox::LookupComboBox(QWidget *parent)
     : QComboBox(parent)
 {
-    connect(this, &QComboBox::activated, this, &LookupComboBox::choose);
+    connectGuarded(this, &QComboBox::activated, this, &LookupComboBox::choose);
 }
 
 void LookupComboBox::setRows(const MemoryDataSet &rows, const QString &keyField, const QString &listField)

@@ -128,14 +128,12 @@ void TF_RRastreabilidadeExpedicao::buildControls()
 
 void TF_RRastreabilidadeExpedicao::connectHandlers()
 {
-    connect(edtRomaneio, &TNumEdit::exited, this, [this] { guarded(this, [this] { edtRomaneioExit(); }); });
-    connect(edtPedido, &TNumEdit::exited, this, [this] { guarded(this, [this] { edtPedidoExit(); }); });
-    connect(edtRomaneio, &TNumEdit::keyDown, this,
-            [this](QKeyEvent *event) { guarded(this, [&] { edtRomaneioKeyDown(event); }); });
-    connect(edtPedido, &TNumEdit::keyDown, this,
-            [this](QKeyEvent *event) { guarded(this, [&] { edtPedidoKeyDown(event); }); });
-    connect(btnRomaneio, &QToolButton::clicked, this, [this] { guarded(this, [this] { btnRomaneioClick(); }); });
-    connect(btnPedido, &QToolButton::clicked, this, [this] { guarded(this, [this] { btnPedidoClick(); }); });
+    connectGuarded(edtRomaneio, &TNumEdit::exited, this, &TF_RRastreabilidadeExpedicao::edtRomaneioExit);
+    connectGuarded(edtPedido, &TNumEdit::exited, this, &TF_RRastreabilidadeExpedicao::edtPedidoExit);
+    connectGuarded(edtRomaneio, &TNumEdit::keyDown, this, &TF_RRastreabilidadeExpedicao::edtRomaneioKeyDown);
+    connectGuarded(edtPedido, &TNumEdit::keyDown, this, &TF_RRastreabilidadeExpedicao::edtPedidoKeyDown);
+    connectGuarded(btnRomaneio, &QToolButton::clicked, this, &TF_RRastreabilidadeExpedicao::btnRomaneioClick);
+    connectGuarded(btnPedido, &QToolButton::clicked, this, &TF_RRastreabilidadeExpedicao::btnPedidoClick);
 }
 
 void TF_RRastreabilidadeExpedicao::showEvent(QShowEvent *event)

@@ -416,4 +416,4 @@ void NumEditTest::picture()
 }
 
 QTEST_MAIN(NumEditTest)
-#include "NumEditTest.moc"
+#include "tst_numedit.moc"

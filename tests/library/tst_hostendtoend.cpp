@@ -2,8 +2,10 @@
 // modally, fill it in, preview and page, print to a PDF file, close, LibExit;
 // then read the PDF back.
 
+#include "PdfText.h"
 #include "PluginHost.h"
 #include "R209FormFixture.h"
+#include "WidgetPicture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,14 +20,6 @@
 #include <QTimer>
 
 namespace {
-
-QString pdfText(const QString &file)
-{
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    pdftotext.waitForFinished();
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
-}
 
 template<typename T>
 T *child(QWidget *window, const char *name)
@@ -52,6 +46,7 @@ private slots:
         // The user's side, one modal window at a time.
         QStringList steps;
         QString pageShown;
+        bool pictureTaken = false;
         QSet<QWidget *> handled;
         QTimer user; // answers the windows as they open
         user.setInterval(10);
@@ -77,7 +72,7 @@ private slots:
                 child<QAbstractButton>(modal, "SpeedButton6")->click();
                 child<QAbstractButton>(modal, "SpeedButton3")->click();
                 pageShown = child<QLineEdit>(modal, "NumEdit1")->text();
-                modal->grab().save(QStringLiteral("host-preview.png"));
+                pictureTaken = savePicture(modal, QStringLiteral("host-preview"));
                 modal->close();
             } else if (auto *dialog = qobject_cast<QPrintDialog *>(modal)) {
                 steps.append(QStringLiteral("print dialog"));
@@ -97,9 +92,10 @@ private slots:
         QCOMPARE(host.lastError(), QString());
         QCOMPARE(steps, QStringList({QStringLiteral("form"), QStringLiteral("preview"), QStringLiteral("print dialog")}));
         QCOMPARE(pageShown, QStringLiteral("1"));
+        QVERIFY(pictureTaken);
         host.LibExit();
 
-        const QString text = pdfText(pdf);
+        const QString text = PdfText::extract(pdf, PdfText::Layout::Columns);
         QVERIFY2(text.contains(QStringLiteral("Rastreabilidade Expedição")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("10/03/2026 à 20/03/2026")));
         QVERIFY(text.contains(QStringLiteral("0 - < Todos >")));
@@ -111,4 +107,4 @@ private slots:
 };
 
 QTEST_MAIN(HostEndToEndTest)
-#include "HostEndToEndTest.moc"
+#include "tst_hostendtoend.moc"

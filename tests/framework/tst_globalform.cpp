@@ -103,11 +103,15 @@ void GlobalFormTest::windowSettings()
     QCOMPARE(form.minimumSize(), QSize(615, 335));
     QCOMPARE(form.maximumSize(), QSize(615, 335));
     QCOMPARE(form.font().pixelSize(), 11);
-    QCOMPARE(form.Panel_ToolBar->height() > 0 ? form.Panel_ToolBar->maximumHeight() : 37, 37);
+    QCOMPARE(form.Panel_ToolBar->minimumHeight(), 37);
+    QCOMPARE(form.Panel_ToolBar->maximumHeight(), 37);
     QCOMPARE(form.Panel_ToolBar->palette().color(QPalette::Window), QColor(Qt::white));
     QCOMPARE(form.Panel_TopToolBar->maximumHeight(), 5);
     QCOMPARE(form.ToolBar1->actions().value(0), form.Template_Separator1);
     QCOMPARE(form.Panel_Separator_1->size(), QSize(1, 26));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.Panel_ToolBar->height(), 37);
 }
 
 void GlobalFormTest::enterMovesOnFromTextBoxes()
@@ -124,7 +128,7 @@ void GlobalFormTest::enterMovesOnFromTextBoxes()
     QCOMPARE(returnPressed.count(), 0);
 
     // A multi-line box gets no new line either.
-    QTest::keyClicks(f.notes, "ab");
+    QTest::keyClicks(f.notes, QStringLiteral("ab"));
     QTest::keyClick(f.notes, Qt::Key_Enter, Qt::KeypadModifier);
     QVERIFY(f.grid->hasFocus());
     QCOMPARE(f.notes->toPlainText(), QStringLiteral("ab"));
@@ -174,7 +178,7 @@ void GlobalFormTest::otherKeysAreLeftAlone()
     FieldsForm f;
     QVERIFY(showActive(&f.form));
     f.first->setFocus();
-    QTest::keyClicks(f.first, "abc");
+    QTest::keyClicks(f.first, QStringLiteral("abc"));
     QTest::keyClick(f.first, Qt::Key_Backspace);
     QCOMPARE(f.first->text(), QStringLiteral("ab"));
     QTest::keyClick(f.first, Qt::Key_Escape);
@@ -242,4 +246,4 @@ void GlobalFormTest::picture()
 }
 
 QTEST_MAIN(GlobalFormTest)
-#include "GlobalFormTest.moc"
+#include "tst_globalform.moc"

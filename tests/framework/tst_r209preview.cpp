@@ -75,8 +75,8 @@ private:
 
 } // namespace
 
-// The preview over the R209 layout itself, with made-up rows: the picture
-// a reviewer looks at, and paging over a report with nested groups.
+// The preview over the R209 layout itself, with made-up rows: the window
+// drawn with the real layout, and paging over a report with nested groups.
 class R209PreviewTest : public QObject
 {
     Q_OBJECT
@@ -110,4 +110,4 @@ void R209PreviewTest::previewOfTheShippingReport()
 }
 
 QTEST_MAIN(R209PreviewTest)
-#include "R209PreviewTest.moc"
+#include "tst_r209preview.moc"

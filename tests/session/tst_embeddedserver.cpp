@@ -252,4 +252,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(EmbeddedServerTest)
-#include "EmbeddedServerTest.moc"
+#include "tst_embeddedserver.moc"

@@ -95,4 +95,4 @@ void NumberTextTest::parsing()
 }
 
 QTEST_APPLESS_MAIN(NumberTextTest)
-#include "NumberTextTest.moc"
+#include "tst_numbertext.moc"

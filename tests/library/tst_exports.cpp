@@ -188,4 +188,4 @@ private slots:
 };
 
 QTEST_MAIN(ExportsTest)
-#include "ExportsTest.moc"
+#include "tst_exports.moc"

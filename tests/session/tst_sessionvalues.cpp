@@ -144,4 +144,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(SessionValuesTest)
-#include "SessionValuesTest.moc"
+#include "tst_sessionvalues.moc"

@@ -47,7 +47,11 @@ private slots:
         QByteArray garbage;
         for (int i = 0; i < 65536; ++i)
             garbage.append(char((i * 7919) & 0xff));
-        ConnectionText::parse(garbage).value(ConnectionText::Password);
+        // Binary runs make no line named PASSWORD (consecutive bytes step by
+        // 239), so only the line put between them counts.
+        QCOMPARE(ConnectionText::parse(garbage).value(ConnectionText::Password), QString());
+        const ConnectionText parsed = ConnectionText::parse(garbage + "\r\nPASSWORD=achada\r\n" + garbage);
+        QCOMPARE(parsed.value(ConnectionText::Password), QStringLiteral("achada"));
         const QByteArray huge = "PASSWORD=" + QByteArray(1 << 20, 'x');
         QCOMPARE(ConnectionText::parse(huge).value(ConnectionText::Password).size(), 1 << 20);
     }
@@ -77,4 +81,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(ConnectionTextTest)
-#include "ConnectionTextTest.moc"
+#include "tst_connectiontext.moc"

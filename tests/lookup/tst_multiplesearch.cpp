@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 using namespace r209;
 
 namespace {
@@ -27,34 +29,24 @@ const QList<int> ActiveWithDescription{1, 2, 4, 6, 7, 8};
 
 using Dialog = TF_PesquisaGlobal7Report;
 
-struct Controls
+// The dialog's controls, found by their names.
+struct Controls : SearchControls
 {
     explicit Controls(Dialog &d)
-        : fields(d.findChild<QComboBox *>("ComboBox1"))
-        , operators(d.findChild<QComboBox *>("ComboBox2"))
-        , word(d.findChild<QLineEdit *>("Word_Search"))
-        , grid(d.findChild<QTableView *>("cxGrid1"))
-        , ativos(d.findChild<QCheckBox *>("chkAtivos"))
-        , inativos(d.findChild<QCheckBox *>("chkInativos"))
-        , pnlAtivo(d.findChild<QWidget *>("pnlAtivo"))
-        , selectionPanel(d.findChild<QWidget *>("pnlMultiplasSelecao"))
-        , ok(d.findChild<QToolButton *>("B_OK"))
-        , cancel(d.findChild<QToolButton *>("B_Cancela"))
-        , selectAll(d.findChild<QToolButton *>("b_SelecionarTodos"))
-        , clearAll(d.findChild<QToolButton *>("b_DesmarcarTodos"))
-        , invert(d.findChild<QToolButton *>("b_InverterSelecao"))
+        : SearchControls(d, u"cxGrid1"_s)
+        , ativos(d.findChild<QCheckBox *>(u"chkAtivos"_s))
+        , inativos(d.findChild<QCheckBox *>(u"chkInativos"_s))
+        , pnlAtivo(d.findChild<QWidget *>(u"pnlAtivo"_s))
+        , selectionPanel(d.findChild<QWidget *>(u"pnlMultiplasSelecao"_s))
+        , selectAll(d.findChild<QToolButton *>(u"b_SelecionarTodos"_s))
+        , clearAll(d.findChild<QToolButton *>(u"b_DesmarcarTodos"_s))
+        , invert(d.findChild<QToolButton *>(u"b_InverterSelecao"_s))
     {
     }
-    QComboBox *fields;
-    QComboBox *operators;
-    QLineEdit *word;
-    QTableView *grid;
     QCheckBox *ativos;
     QCheckBox *inativos;
     QWidget *pnlAtivo;
     QWidget *selectionPanel;
-    QToolButton *ok;
-    QToolButton *cancel;
     QToolButton *selectAll;
     QToolButton *clearAll;
     QToolButton *invert;
@@ -80,8 +72,8 @@ struct Controls
 QList<int> marked(const ResultSetModel &set)
 {
     QList<int> codes;
-    const int sel = set.fieldIndex("SEL");
-    const int code = set.fieldIndex("CODIGO");
+    const int sel = set.fieldIndex(u"SEL"_s);
+    const int code = set.fieldIndex(u"CODIGO"_s);
     for (qsizetype row = 0; row < set.recordCount(); ++row) {
         if (set.value(row, sel).toInt() == 1)
             codes.append(set.value(row, code).toInt());
@@ -122,15 +114,15 @@ private slots:
             c.toggle(2);
             c.toggle(7);
             c.toggle(7); // ticked and cleared again
-            savePicture(dialog, "multiple-selection");
+            savePicture(&dialog, QStringLiteral("multiple-selection"));
             c.ok->click();
         });
         const std::optional<QStringList> result = dialog.Open();
         QCOMPARE(shown, ActiveWithDescription);
         QCOMPARE(columnsShown, QList<bool>({true, true, true, true, false, false, false, false, false, false, false}));
-        QCOMPARE(firstHeader, QString("CODIGO"));
+        QCOMPARE(firstHeader, QString(u"CODIGO"_s));
         QVERIFY(result.has_value());
-        QCOMPARE(*result, QStringList({"1", "2", "4"}));
+        QCOMPARE(*result, QStringList({u"1"_s, u"2"_s, u"4"_s}));
         // The parameters are back to their reset values.
         QVERIFY(dialog.parametrosPesquisa.Sql.isEmpty());
         QVERIFY(!dialog.parametrosPesquisa.utilizaMultiplasSelecao);
@@ -141,10 +133,10 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<bool>("hasList");
-        QTest::newRow("OK with nothing marked: an empty list") << "ok" << true;
-        QTest::newRow("Cancela: no list") << "cancel" << false;
-        QTest::newRow("Esc: no list") << "esc" << false;
-        QTest::newRow("closing the window: no list") << "close" << false;
+        QTest::newRow("OK with nothing marked: an empty list") << u"ok"_s << true;
+        QTest::newRow("Cancela: no list") << u"cancel"_s << false;
+        QTest::newRow("Esc: no list") << u"esc"_s << false;
+        QTest::newRow("closing the window: no list") << u"close"_s << false;
     }
     void okWithoutMarksAndCancel()
     {
@@ -153,14 +145,14 @@ private slots:
         LookupDatabase db;
         Dialog dialog(&db.library);
         Controls c(dialog);
-        multiple(dialog, "SELECT 0 AS SEL, codigo AS CODIGO, ativo AS ATIVO FROM zovek_fin.item_teste");
+        multiple(dialog, u"SELECT 0 AS SEL, codigo AS CODIGO, ativo AS ATIVO FROM zovek_fin.item_teste"_s);
         dialog.parametrosPesquisa.DefaultField = 1;
         whenShown(dialog, [&] {
-            if (action == "ok")
+            if (action == u"ok"_s)
                 c.ok->click();
-            else if (action == "cancel")
+            else if (action == u"cancel"_s)
                 c.cancel->click();
-            else if (action == "esc")
+            else if (action == u"esc"_s)
                 QTest::keyClick(c.grid, Qt::Key_Escape);
             else
                 dialog.close();
@@ -186,7 +178,7 @@ private slots:
         Controls c(dialog);
         multiple(dialog);
         // A word left from an earlier use filters the first list at once.
-        c.word->setText("pica");
+        c.word->setText(u"pica"_s);
         bool openOnOneRow = false;
         whenShown(dialog, [&] {
             openOnOneRow = dialog.isVisible() && dialog.resultSet().recordCount() == 1;
@@ -197,7 +189,7 @@ private slots:
         });
         const std::optional<QStringList> result = dialog.Open();
         QVERIFY(openOnOneRow);
-        QCOMPARE(result, std::optional<QStringList>(QStringList{"2"}));
+        QCOMPARE(result, std::optional<QStringList>(QStringList{u"2"_s}));
     }
 
     void singlePick_data()
@@ -205,8 +197,8 @@ private slots:
         QTest::addColumn<QString>("word");
         QTest::addColumn<int>("downs");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("the current row") << "" << 2 << QStringList{"Lombo"};
-        QTest::newRow("an empty grid: one empty text") << "zzz" << 0 << QStringList{""};
+        QTest::newRow("the current row") << u""_s << 2 << QStringList{u"Lombo"_s};
+        QTest::newRow("an empty grid: one empty text") << u"zzz"_s << 0 << QStringList{u""_s};
     }
     void singlePick()
     {
@@ -217,7 +209,7 @@ private slots:
         Dialog dialog(&db.library);
         Controls c(dialog);
         dialog.parametrosPesquisa.Sql =
-            "SELECT codigo AS CODIGO, descricao AS DESCRICAO, ativo AS ATIVO FROM zovek_fin.item_teste ORDER BY codigo";
+            u"SELECT codigo AS CODIGO, descricao AS DESCRICAO, ativo AS ATIVO FROM zovek_fin.item_teste ORDER BY codigo"_s;
         dialog.parametrosPesquisa.DefaultField = 2;
         dialog.ResultField = 1;
         c.word->setText(word);
@@ -241,12 +233,12 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QVariant>("defaultField");
-        QTest::newRow("a statement the database rejects") << "SELECT nada FROM zovek_fin.item_teste" << QVariant(2);
+        QTest::newRow("a statement the database rejects") << u"SELECT nada FROM zovek_fin.item_teste"_s << QVariant(2);
         QTest::newRow("more fields than the grid has columns")
-            << "SELECT 0 AS SEL, 1 AS A, 2 AS B, 3 AS C, 4 AS D, 5 AS E, 6 AS F, 7 AS G, 8 AS H, 9 AS I, 10 AS J, "
-               "11 AS K"
+            << u"SELECT 0 AS SEL, 1 AS A, 2 AS B, 3 AS C, 4 AS D, 5 AS E, 6 AS F, 7 AS G, 8 AS H, 9 AS I, 10 AS J, "
+               "11 AS K"_s
             << QVariant(2);
-        QTest::newRow("a default field that is no number") << ItemSql << QVariant("dois");
+        QTest::newRow("a default field that is no number") << ItemSql << QVariant(u"dois"_s);
         QTest::newRow("a default field that is null") << ItemSql << QVariant();
     }
     void failuresGiveNoList()
@@ -257,9 +249,9 @@ private slots:
         Dialog dialog(&db.library);
         multiple(dialog, sql);
         dialog.parametrosPesquisa.DefaultField = defaultField;
-        MessageBoxCatcher boxes;
+        ModalCatcher boxes;
         QCOMPARE(dialog.Open(), std::nullopt);
-        QVERIFY(boxes.texts.isEmpty());
+        QVERIFY(boxes.texts().isEmpty());
         QVERIFY(dialog.parametrosPesquisa.Sql.isEmpty());
         QCOMPARE(dialog.parametrosPesquisa.DefaultField, QVariant(2));
     }
@@ -268,7 +260,7 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<int>("resultField");
-        QTest::newRow("no SEL field, several rows") << "SELECT codigo AS CODIGO, ativo AS ATIVO FROM zovek_fin.item_teste"
+        QTest::newRow("no SEL field, several rows") << u"SELECT codigo AS CODIGO, ativo AS ATIVO FROM zovek_fin.item_teste"_s
                                                     << 0;
         QTest::newRow("a result field beyond the statement") << ItemSql << 7;
     }
@@ -294,11 +286,11 @@ private slots:
         QTest::addColumn<QList<int>>("codes");
         QTest::addColumn<QString>("lastLine");
         QTest::addColumn<int>("messages");
-        QTest::newRow("active only") << true << false << ActiveWithDescription << " AND ATIVO = 1 " << 0;
-        QTest::newRow("inactive only") << false << true << QList<int>{3, 5} << " AND ATIVO = 0 " << 0;
-        QTest::newRow("both") << true << true << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << "" << 0;
+        QTest::newRow("active only") << true << false << ActiveWithDescription << u" AND ATIVO = 1 "_s << 0;
+        QTest::newRow("inactive only") << false << true << QList<int>{3, 5} << u" AND ATIVO = 0 "_s << 0;
+        QTest::newRow("both") << true << true << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << u""_s << 0;
         QTest::newRow("neither: a message, the list stays") << false << false << ActiveWithDescription
-                                                           << " AND ATIVO = 1 " << 1;
+                                                           << u" AND ATIVO = 1 "_s << 1;
     }
     void activeFilter()
     {
@@ -311,7 +303,7 @@ private slots:
         Dialog dialog(&db.library);
         Controls c(dialog);
         multiple(dialog);
-        MessageBoxCatcher boxes;
+        ModalCatcher boxes;
         QList<int> listed;
         QString queryEnd;
         bool panelShown = false;
@@ -335,15 +327,15 @@ private slots:
             const QRect cell = c.grid->visualRect(model->index(c.grid->currentIndex().row(), 3));
             selectedPixel = picture.pixelColor(cell.right() - 2, cell.bottom() - 2);
             if (ativos && inativos)
-                savePicture(dialog, "multiple-selection-active-and-inactive");
+                savePicture(&dialog, QStringLiteral("multiple-selection-active-and-inactive"));
         });
         dialog.Open();
         QVERIFY(panelShown);
         QCOMPARE(listed, codes);
         QCOMPARE(queryEnd, lastLine);
-        QCOMPARE(boxes.texts.size(), messages);
+        QCOMPARE(boxes.texts().size(), messages);
         if (messages)
-            QCOMPARE(boxes.texts.first(), QString("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+            QCOMPARE(boxes.texts().first(), QString(u"Informe uma das situações, \"Ativo\" ou \"Inativo\" !"_s));
         // The current (selected) row is white on dark blue; inactive rows red.
         QCOMPARE(selectedPixel, Dialog::SelectedBackground);
         QCOMPARE(colours.first().font, QColor(Qt::white));
@@ -359,10 +351,10 @@ private slots:
         LookupDatabase db;
         Dialog dialog(&db.library);
         Controls c(dialog);
-        multiple(dialog, "SELECT 0 AS SEL, codigo AS CODIGO, grupo AS GRUPO FROM zovek_fin.item_teste");
+        multiple(dialog, u"SELECT 0 AS SEL, codigo AS CODIGO, grupo AS GRUPO FROM zovek_fin.item_teste"_s);
         dialog.parametrosPesquisa.DefaultField = 2;
         dialog.parametrosPesquisa.DefaultOperator = 4;
-        c.word->setText("Outros");
+        c.word->setText(u"Outros"_s);
         bool panelShown = true;
         QStringList lines;
         QList<QColor> fonts;
@@ -374,10 +366,10 @@ private slots:
         });
         dialog.Open();
         QVERIFY(!panelShown);
-        QCOMPARE(lines, QStringList({"SELECT T.*  FROM (",
-                                     "SELECT 0 AS SEL, codigo AS CODIGO, grupo AS GRUPO FROM zovek_fin.item_teste",
-                                     ") T ", "/* Clausula WHERE */", "WHERE Upper(\"GRUPO\") = :palavra ",
-                                     "/* Clausula ORDER BY */"}));
+        QCOMPARE(lines, QStringList({u"SELECT T.*  FROM ("_s,
+                                     u"SELECT 0 AS SEL, codigo AS CODIGO, grupo AS GRUPO FROM zovek_fin.item_teste"_s,
+                                     u") T "_s, u"/* Clausula WHERE */"_s, u"WHERE Upper(\"GRUPO\") = :palavra "_s,
+                                     u"/* Clausula ORDER BY */"_s}));
         QCOMPARE(fonts, QList<QColor>({QColor(Qt::black)}));
     }
 
@@ -402,7 +394,7 @@ private slots:
             restored = marked(dialog.resultSet());
             c.clearAll->click();
             // A filter set in the grid's headers: only the rows shown are marked.
-            dialog.gridModel().setColumnFilter(3, "Bovino");
+            dialog.gridModel().setColumnFilter(3, u"Bovino"_s);
             c.selectAll->click();
             bovinoOnly = marked(dialog.resultSet());
             QVERIFY(original == QList<int>{1});
@@ -445,7 +437,7 @@ private slots:
             QTest::mouseClick(c.grid->viewport(), Qt::LeftButton, {}, cell);
             QTest::mouseDClick(c.grid->viewport(), Qt::LeftButton, {}, cell);
         });
-        QCOMPARE(dialog.Open(), std::optional<QStringList>(QStringList({"1", "2", "7"})));
+        QCOMPARE(dialog.Open(), std::optional<QStringList>(QStringList({u"1"_s, u"2"_s, u"7"_s})));
     }
 
     void secondOpeningWithMoreFields()
@@ -461,24 +453,24 @@ private slots:
                 shown.append(!c.grid->isColumnHidden(column));
             return shown;
         };
-        multiple(dialog, "SELECT 0 AS SEL, codigo AS CODIGO, ativo AS ATIVO FROM zovek_fin.item_teste");
+        multiple(dialog, u"SELECT 0 AS SEL, codigo AS CODIGO, ativo AS ATIVO FROM zovek_fin.item_teste"_s);
         dialog.parametrosPesquisa.DefaultField = 1;
         whenShown(dialog, [&] { firstShown = shownColumns(); });
         dialog.Open();
 
-        multiple(dialog, "SELECT 0 AS SEL, codigo AS CODIGO, descricao AS DESCRICAO, grupo AS GRUPO,\n"
+        multiple(dialog, u"SELECT 0 AS SEL, codigo AS CODIGO, descricao AS DESCRICAO, grupo AS GRUPO,\n"
                          "codigo * 10 AS DEZ, upper(grupo) AS GRUPO_MAIUSCULO, ativo AS ATIVO\n"
-                         "FROM zovek_fin.item_teste");
+                         "FROM zovek_fin.item_teste"_s);
         whenShown(dialog, [&] {
             secondShown = shownColumns();
             for (int column = 1; column <= 5; ++column)
                 headers.append(c.grid->model()->headerData(column, Qt::Horizontal).toString());
-            savePicture(dialog, "multiple-selection-more-fields");
+            savePicture(&dialog, QStringLiteral("multiple-selection-more-fields"));
         });
         dialog.Open();
         QCOMPARE(firstShown, QList<bool>({true, true, false, false, false, false, false, false, false, false, false}));
         QCOMPARE(secondShown, QList<bool>({true, true, true, true, true, true, false, false, false, false, false}));
-        QCOMPARE(headers, QStringList({"CODIGO", "DESCRICAO", "GRUPO", "DEZ", "GRUPO_MAIUSCULO"}));
+        QCOMPARE(headers, QStringList({u"CODIGO"_s, u"DESCRICAO"_s, u"GRUPO"_s, u"DEZ"_s, u"GRUPO_MAIUSCULO"_s}));
     }
 
     void ativoInsideAnotherWord()
@@ -486,16 +478,16 @@ private slots:
         LookupDatabase db;
         Dialog dialog(&db.library);
         Controls c(dialog);
-        multiple(dialog, "SELECT 0 AS SEL, codigo AS CODIGO, descricao AS DESCRICAO, grupo AS GRUPO_INATIVO\n"
-                         "FROM zovek_fin.item_teste");
-        MessageBoxCatcher boxes;
+        multiple(dialog, u"SELECT 0 AS SEL, codigo AS CODIGO, descricao AS DESCRICAO, grupo AS GRUPO_INATIVO\n"
+                         "FROM zovek_fin.item_teste"_s);
+        ModalCatcher boxes;
         bool panelShown = false;
         qsizetype firstRows = -1, bothRows = -1, inactiveRows = -1;
         int messagesAfterShow = 0;
         QColor font;
         whenShown(dialog, [&] {
             panelShown = c.pnlAtivo->isVisible();
-            messagesAfterShow = int(boxes.texts.size());
+            messagesAfterShow = int(boxes.texts().size());
             firstRows = dialog.resultSet().recordCount();
             c.inativos->click(); // both: no flag line, the search works
             bothRows = dialog.resultSet().recordCount();
@@ -506,8 +498,8 @@ private slots:
         dialog.Open();
         QVERIFY(panelShown);
         QCOMPARE(messagesAfterShow, 1);
-        QCOMPARE(boxes.texts.size(), 2);
-        QVERIFY2(boxes.texts.first().contains("ATIVO"), qPrintable(boxes.texts.first()));
+        QCOMPARE(boxes.texts().size(), 2);
+        QVERIFY2(boxes.texts().first().contains(u"ATIVO"_s), qPrintable(boxes.texts().first()));
         QCOMPARE(firstRows, 0);
         QCOMPARE(bothRows, 8);
         QCOMPARE(font, QColor(Qt::red)); // no flag to read: every row counts as inactive
@@ -520,10 +512,10 @@ private slots:
         QTest::addColumn<QVariant>("defaultOperator");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("op");
-        QTest::newRow("reset values") << QVariant() << QVariant() << "DESCRICAO" << "Contendo";
-        QTest::newRow("first offered field") << QVariant(1) << QVariant(1) << "CODIGO" << "Iniciado";
-        QTest::newRow("as text") << QVariant("3") << QVariant("9") << "GRUPO" << "<>";
-        QTest::newRow("beyond the list") << QVariant(4) << QVariant(10) << "" << "";
+        QTest::newRow("reset values") << QVariant() << QVariant() << u"DESCRICAO"_s << u"Contendo"_s;
+        QTest::newRow("first offered field") << QVariant(1) << QVariant(1) << u"CODIGO"_s << u"Iniciado"_s;
+        QTest::newRow("as text") << QVariant(u"3"_s) << QVariant(u"9"_s) << u"GRUPO"_s << u"<>"_s;
+        QTest::newRow("beyond the list") << QVariant(4) << QVariant(10) << u""_s << u""_s;
     }
     void defaultFieldCountsOfferedFieldsOnly()
     {
@@ -539,7 +531,7 @@ private slots:
             dialog.parametrosPesquisa.DefaultField = defaultField;
             dialog.parametrosPesquisa.DefaultOperator = defaultOperator;
         }
-        MessageBoxCatcher boxes;
+        ModalCatcher boxes;
         QStringList offered;
         QString selectedField, selectedOperator;
         whenShown(dialog, [&] {
@@ -549,11 +541,11 @@ private slots:
             selectedOperator = c.operators->currentText();
         });
         dialog.Open();
-        QCOMPARE(offered, QStringList({"CODIGO", "DESCRICAO", "GRUPO"}));
+        QCOMPARE(offered, QStringList({u"CODIGO"_s, u"DESCRICAO"_s, u"GRUPO"_s}));
         QCOMPARE(selectedField, field);
         QCOMPARE(selectedOperator, op);
     }
 };
 
 QTEST_MAIN(MultipleSearchTest)
-#include "MultipleSearchTest.moc"
+#include "tst_multiplesearch.moc"

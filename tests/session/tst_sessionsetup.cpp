@@ -19,15 +19,6 @@ class SessionSetupTest : public QObject
     Q_OBJECT
 
 private:
-    static void logOn(TGlobal_Library &library, const FixtureDatabase &db, const QString &defaultCompany = {})
-    {
-        DatabaseConnection &c = library.DBXConnection();
-        c.setParam(ConnectionParams::Database, db.folder());
-        c.setParam(ConnectionParams::UserName, FixtureDatabase::User);
-        c.setParam(ConnectionParams::Password, FixtureDatabase::Password);
-        c.setParam(ConnectionParams::DefaultCompany, defaultCompany);
-    }
-
     static QByteArray imageBytes(const char *format)
     {
         QImage image(8, 4, QImage::Format_RGB32);
@@ -59,7 +50,7 @@ private slots:
         QFETCH(int, company);
         FixtureDatabase db;
         TGlobal_Library library;
-        logOn(library, db, value);
+        db.logOn(library, value);
         // The query finds the connection closed, connects and sets the session up first.
         QVERIFY(!library.DBXConnection().isOpen());
         QCOMPARE(GetEmpresaAtual(library.DBXConnection()), QVariant(qint32(company)));
@@ -70,7 +61,7 @@ private slots:
     {
         FixtureDatabase db;
         TGlobal_Library library;
-        logOn(library, db, QStringLiteral("3"));
+        db.logOn(library, QStringLiteral("3"));
         library.SetEmpresa(41);
         QCOMPARE(GetEmpresaAtual(library.DBXConnection()).toInt(), 41);
         // Changing a parameter closes the connection; the next session starts
@@ -86,7 +77,7 @@ private slots:
         const QString rightPassword = LibrarySettings::value(LibrarySettings::RolePasswordKey);
         LibrarySettings::setValue(LibrarySettings::RolePasswordKey, QStringLiteral("ABC123"));
         TGlobal_Library library;
-        logOn(library, db, QStringLiteral("7"));
+        db.logOn(library, QStringLiteral("7"));
         try {
             library.DBXConnection().open();
             QFAIL("the role step must fail");
@@ -105,7 +96,7 @@ private slots:
         const QString rightPassword = LibrarySettings::value(LibrarySettings::RolePasswordKey);
         LibrarySettings::setValue(LibrarySettings::RolePasswordKey, QString());
         TGlobal_Library library;
-        logOn(library, db);
+        db.logOn(library);
         try {
             library.DBXConnection().open();
             QFAIL("a missing role password must fail the set-up");
@@ -128,7 +119,7 @@ private slots:
     {
         FixtureDatabase db;
         TGlobal_Library library;
-        logOn(library, db, QStringLiteral("9"));
+        db.logOn(library, QStringLiteral("9"));
         library.SQLconectionThreadsBeforeConnect(library.SQLconectionThreads());
         ConnectionParams expected = library.DBXConnection().params();
         expected.setValue(QStringLiteral("EnableBCD"), QStringLiteral("False"));
@@ -150,7 +141,7 @@ private slots:
     {
         FixtureDatabase db;
         TGlobal_Library library;
-        logOn(library, db, QStringLiteral("4"));
+        db.logOn(library, QStringLiteral("4"));
         library.setEPDVOFFLine(true);
         QCOMPARE(GetEmpresaAtual(library.DBXConnection()).toInt(), 0);
     }
@@ -160,7 +151,7 @@ private slots:
         FixtureDatabase db;
         db.setClockOffset(-7200);
         TGlobal_Library library;
-        logOn(library, db);
+        db.logOn(library);
         const QDateTime before = QDateTime::currentDateTime().addSecs(-7200);
         const QDateTime server = GetDataHoraServidor(library.DBXConnection());
         const QDateTime after = QDateTime::currentDateTime().addSecs(-7200);
@@ -191,7 +182,7 @@ private slots:
             db.exec(QStringLiteral("INSERT INTO zovek_fis.empresa(codigo_empresa, razao_social, logotipo) VALUES (2, 'X', ?)"),
                     {stored});
         TGlobal_Library library;
-        logOn(library, db, QStringLiteral("2"));
+        db.logOn(library, QStringLiteral("2"));
         const QImage logo = GetLogotipoEmpresa(library.DBXConnection());
         QCOMPARE(!logo.isNull(), loads);
         if (loads)
@@ -206,4 +197,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(SessionSetupTest)
-#include "SessionSetupTest.moc"
+#include "tst_sessionsetup.moc"

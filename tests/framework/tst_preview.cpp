@@ -341,7 +341,7 @@ void PreviewTest::fractionalPageIsAnError()
     QVERIFY(p.open());
     p.preview.ppViewer1->GotoPage(4);
     p.preview.NumEdit1->setText(QStringLiteral("2,5"));
-    MessageBoxCatcher boxes;
+    ModalCatcher boxes;
     QTest::keyClick(p.preview.NumEdit1, Qt::Key_Return);
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("'2,5' não é um valor inteiro válido.")});
     QCOMPARE(p.preview.ppViewer1->AbsolutePageNo(), 4);
@@ -457,4 +457,4 @@ void PreviewTest::printingAndSavingPdf()
 }
 
 QTEST_MAIN(PreviewTest)
-#include "PreviewTest.moc"
+#include "tst_preview.moc"

@@ -83,4 +83,4 @@ private slots:
 };
 
 QTEST_MAIN(LoadedLibraryTest)
-#include "LoadedLibraryTest.moc"
+#include "tst_loadedlibrary.moc"

@@ -2,8 +2,10 @@
 // checks, the order and manifest checks, F3 and the searches, preview and
 // printing to a PDF file.
 
-#include "ModalWatcher.h"
+#include "ModalCatcher.h"
+#include "PdfText.h"
 #include "R209FormFixture.h"
+#include "WidgetPicture.h"
 #include "viewer/TCF_Preview7.h"
 #include "framework/TNumEdit.h"
 #include "lookup/TF_PesquisaGlobal7.h"
@@ -48,14 +50,6 @@ protected:
     }
 };
 
-QString pdfText(const QString &file)
-{
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    pdftotext.waitForFinished();
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
-}
-
 } // namespace
 
 class R209FormTest : public QObject
@@ -71,10 +65,7 @@ class R209FormTest : public QObject
     {
         db = std::make_unique<R209FormFixture>();
         library = std::make_unique<TGlobal_Library>();
-        DatabaseConnection &c = library->DBXConnection();
-        c.setParam(ConnectionParams::Database, db->folder());
-        c.setParam(ConnectionParams::UserName, FixtureDatabase::User);
-        c.setParam(ConnectionParams::Password, FixtureDatabase::Password);
+        db->logOn(*library);
         library->SetEmpresa(sessionCompany);
         search = std::make_unique<TF_PesquisaGlobal7>(library.get());
         form = std::make_unique<PrintingForm>(*library, *search);
@@ -127,7 +118,7 @@ private slots:
         QCOMPARE(form->txtRomaneio->text(), QStringLiteral("< Todos >"));
         QCOMPARE(form->txtPedido->text(), QStringLiteral("< Todos >"));
         QVERIFY(!form->ckbGeraUmaNovaPagina->isChecked());
-        form->grab().save(QStringLiteral("r209-form.png"));
+        QVERIFY(savePicture(form.get(), QStringLiteral("r209-form")));
     }
 
     void sessionCompanyMissingFromTheList()
@@ -144,10 +135,7 @@ private slots:
         db = std::make_unique<R209FormFixture>();
         db->setClockOffset(-3 * 86400);
         library = std::make_unique<TGlobal_Library>();
-        DatabaseConnection &c = library->DBXConnection();
-        c.setParam(ConnectionParams::Database, db->folder());
-        c.setParam(ConnectionParams::UserName, FixtureDatabase::User);
-        c.setParam(ConnectionParams::Password, FixtureDatabase::Password);
+        db->logOn(*library);
         search = std::make_unique<TF_PesquisaGlobal7>(library.get());
         form = std::make_unique<PrintingForm>(*library, *search);
         form->show();
@@ -179,15 +167,15 @@ private slots:
         QFETCH(QString, focus);
         setDates(from, to);
         bool searchOpened = false;
-        ModalWatcher watcher([&](QWidget *w) {
+        ModalCatcher watcher([&](QWidget *w) {
             searchOpened = qobject_cast<TF_PesquisaGlobal7 *>(w) != nullptr;
             static_cast<QDialog *>(w)->reject();
         });
         form->btnPedido->click();
         QCOMPARE(searchOpened, message.isEmpty());
-        QCOMPARE(watcher.messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(watcher.texts(), message.isEmpty() ? QStringList() : QStringList{message});
         if (!message.isEmpty()) {
-            QCOMPARE(watcher.iconNames, QStringList{QStringLiteral("information")});
+            QCOMPARE(watcher.iconNames(), QStringList{QStringLiteral("information")});
             QCOMPARE(form->focusWidget()->objectName(), focus);
         }
     }
@@ -215,14 +203,14 @@ private slots:
         setDates(R209FormFixture::Day, to);
         if (!manifest.isEmpty())
             form->edtRomaneio->setValue(manifest.toDouble());
-        ModalWatcher watcher;
+        ModalCatcher watcher;
         typeAndLeave(form->edtPedido, order);
         if (found) {
-            QCOMPARE(watcher.messages, QStringList());
+            QCOMPARE(watcher.texts(), QStringList());
             QCOMPARE(form->txtPedido->text(), QString());
         } else {
-            QCOMPARE(watcher.messages, QStringList{QStringLiteral("ATENÇÃO! Pedido não localizado. Por favor verifique.")});
-            QCOMPARE(watcher.iconNames, QStringList{QStringLiteral("warning")});
+            QCOMPARE(watcher.texts(), QStringList{QStringLiteral("ATENÇÃO! Pedido não localizado. Por favor verifique.")});
+            QCOMPARE(watcher.iconNames(), QStringList{QStringLiteral("warning")});
             QCOMPARE(form->txtPedido->text(), QStringLiteral("< Todos >"));
             QCOMPARE(form->focusWidget(), form->edtPedido);
         }
@@ -243,32 +231,32 @@ private slots:
         QFETCH(bool, found);
         // The manifest check ignores the dates, even empty ones.
         setDates(QDate(1899, 12, 30), QDate(1899, 12, 30));
-        ModalWatcher watcher;
+        ModalCatcher watcher;
         typeAndLeave(form->edtRomaneio, manifest);
-        QCOMPARE(watcher.messages.isEmpty(), found);
+        QCOMPARE(watcher.texts().isEmpty(), found);
         QCOMPARE(form->txtRomaneio->text(), found ? QString() : QStringLiteral("< Todos >"));
         if (!found)
-            QCOMPARE(watcher.messages, QStringList{QStringLiteral("ATENÇÃO! Romaneio não localizado. Por favor verifique.")});
+            QCOMPARE(watcher.texts(), QStringList{QStringLiteral("ATENÇÃO! Romaneio não localizado. Por favor verifique.")});
     }
 
     void emptyNumberBecomesZero()
     {
         setDates(R209FormFixture::Day, R209FormFixture::Day);
-        ModalWatcher watcher;
+        ModalCatcher watcher;
         typeAndLeave(form->edtPedido, QStringLiteral("100"));
         QCOMPARE(form->txtPedido->text(), QString());
         typeAndLeave(form->edtPedido, QString());
         QCOMPARE(form->edtPedido->text(), QStringLiteral("0"));
         QCOMPARE(form->txtPedido->text(), QStringLiteral("< Todos >"));
-        QCOMPARE(watcher.messages, QStringList());
+        QCOMPARE(watcher.texts(), QStringList());
     }
 
     void leavingTheOrderChecksTheDatesFirst()
     {
         setDates(QDate(1899, 12, 30), R209FormFixture::Day);
-        ModalWatcher watcher;
+        ModalCatcher watcher;
         typeAndLeave(form->edtPedido, QString());
-        QCOMPARE(watcher.messages, QStringList{QStringLiteral("Atenção! Informe a Data Inicial do Faturamento.")});
+        QCOMPARE(watcher.texts(), QStringList{QStringLiteral("Atenção! Informe a Data Inicial do Faturamento.")});
         QCOMPARE(form->focusWidget(), form->edtDataInicial);
     }
 
@@ -285,7 +273,7 @@ private slots:
         setDates(R209FormFixture::Day, R209FormFixture::Day);
         form->edtPedido->setFocus(Qt::TabFocusReason);
         QStringList shown;
-        ModalWatcher watcher([&](QWidget *w) {
+        ModalCatcher watcher([&](QWidget *w) {
             shown.append(w->objectName());
             static_cast<QDialog *>(w)->reject();
         });
@@ -298,7 +286,7 @@ private slots:
     void searchesFillTheField()
     {
         setDates(R209FormFixture::Day, R209FormFixture::Day.addDays(10));
-        ModalWatcher watcher([&](QWidget *w) { static_cast<QDialog *>(w)->accept(); });
+        ModalCatcher watcher([&](QWidget *w) { static_cast<QDialog *>(w)->accept(); });
         form->btnRomaneio->click();
         // Only manifest 10 has an invoice issued in the range.
         QCOMPARE(form->edtRomaneio->text(), QStringLiteral("10"));
@@ -313,19 +301,21 @@ private slots:
     {
         setDates(R209FormFixture::Day, R209FormFixture::Day);
         QStringList shown;
-        ModalWatcher watcher([&](QWidget *w) {
-            shown.append(w->metaObject()->className());
+        bool pictureTaken = false;
+        ModalCatcher watcher([&](QWidget *w) {
+            shown.append(QString::fromLatin1(w->metaObject()->className()));
             if (auto *preview = qobject_cast<TCF_Preview7 *>(w)) {
                 QCOMPARE(CF_Preview7, preview);
-                preview->grab().save(QStringLiteral("r209-preview.png"));
+                pictureTaken = savePicture(preview, QStringLiteral("r209-preview"));
             }
             w->close();
         });
         form->B_Visualiza->click();
         QCOMPARE(shown, QStringList{QStringLiteral("r209::TCF_Preview7")});
+        QVERIFY(pictureTaken);
         QCOMPARE(CF_Preview7, nullptr);
         QCOMPARE(form->cds_Relatorio().rowCount(), 1);
-        QCOMPARE(watcher.messages, QStringList());
+        QCOMPARE(watcher.texts(), QStringList());
     }
 
     void printsToAPdfFile()
@@ -334,10 +324,10 @@ private slots:
         form->pdfFile = dir.filePath(QStringLiteral("r209.pdf"));
         setDates(R209FormFixture::Day, R209FormFixture::Day);
         form->edtRomaneio->setValue(10);
-        ModalWatcher watcher;
+        ModalCatcher watcher;
         form->B_Imprime->click();
-        QCOMPARE(watcher.messages, QStringList());
-        const QString text = pdfText(form->pdfFile);
+        QCOMPARE(watcher.texts(), QStringList());
+        const QString text = PdfText::extract(form->pdfFile, PdfText::Layout::Columns);
         QVERIFY2(text.contains(QStringLiteral("Rastreabilidade Expedição")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("( 01) Frigorífico Boi Bom")));
         QVERIFY(text.contains(QStringLiteral("10/03/2026 à 10/03/2026")));
@@ -374,10 +364,10 @@ private slots:
         form->fromPage = from;
         form->toPage = from + 2;
         setDates(R209FormFixture::Day, R209FormFixture::Day);
-        ModalWatcher watcher;
+        ModalCatcher watcher;
         form->B_Imprime->click();
-        QCOMPARE(watcher.messages.size(), 1);
-        QVERIFY2(watcher.messages.constFirst().contains(message), qPrintable(watcher.messages.constFirst()));
+        QCOMPARE(watcher.texts().size(), 1);
+        QVERIFY2(watcher.texts().constFirst().contains(message), qPrintable(watcher.texts().constFirst()));
         QVERIFY(!QFile::exists(form->pdfFile));
     }
 
@@ -389,16 +379,16 @@ private slots:
         form->edtPedido->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(form->edtPedido, QStringLiteral("999"));
         QStringList shown;
-        ModalWatcher watcher([&](QWidget *w) {
-            shown.append(w->metaObject()->className());
+        ModalCatcher watcher([&](QWidget *w) {
+            shown.append(QString::fromLatin1(w->metaObject()->className()));
             w->close();
         });
         form->B_Visualiza->click();
-        QCOMPARE(watcher.messages, QStringList{QStringLiteral("ATENÇÃO! Pedido não localizado. Por favor verifique.")});
+        QCOMPARE(watcher.texts(), QStringList{QStringLiteral("ATENÇÃO! Pedido não localizado. Por favor verifique.")});
         QCOMPARE(shown, QStringList{QStringLiteral("r209::TCF_Preview7")});
         QCOMPARE(form->cds_Relatorio().rowCount(), 0);
     }
 };
 
 QTEST_MAIN(R209FormTest)
-#include "R209FormTest.moc"
+#include "tst_r209form.moc"

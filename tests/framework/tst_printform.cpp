@@ -185,7 +185,7 @@ void PrintFormTest::secondClickWhileRunningIsIgnored()
 {
     RecordingForm form;
     form.clickAgainInside = true;
-    MessageBoxCatcher boxes;
+    ModalCatcher boxes;
     form.B_Visualiza->click();
     QCOMPARE(form.events, QStringList{QStringLiteral("visualiza:B_Visualiza")});
     QVERIFY(boxes.texts().isEmpty());
@@ -207,7 +207,7 @@ void PrintFormTest::errorResetsTheGuard()
 
     RecordingForm form;
     form.failWith = failWith;
-    MessageBoxCatcher boxes;
+    ModalCatcher boxes;
     form.B_Visualiza->click();
     QCOMPARE(boxes.texts(), messages);
     QVERIFY(!form.BotaoClicado);
@@ -236,7 +236,7 @@ void PrintFormTest::exitCheckRunsBeforeTheCommand()
     QVERIFY(showActive(&form));
     form.edtPedido->setFocus();
     QVERIFY(form.edtPedido->hasFocus());
-    MessageBoxCatcher boxes;
+    ModalCatcher boxes;
     QTest::mouseClick(form.B_Imprime, Qt::LeftButton);
     QCOMPARE(form.events, (QStringList{QStringLiteral("exit"), QStringLiteral("imprime:B_Imprime")}));
     QCOMPARE(boxes.texts(), messages);
@@ -248,7 +248,7 @@ void PrintFormTest::formWithoutHandlersOnlyTakesTheFocus()
     auto *field = new QLineEdit(form.clientArea());
     QVERIFY(showActive(&form));
     field->setFocus();
-    MessageBoxCatcher boxes;
+    ModalCatcher boxes;
     form.B_Visualiza->click();
     QVERIFY(!field->hasFocus());
     QVERIFY(form.isVisible());
@@ -273,23 +273,24 @@ void PrintFormTest::previewOpensAndReleasesTheWindow()
 
     bool sawPreview = false;
     int pages = 0;
+    QPointer<TCF_Preview7> window; // the window as it was shown
     QTimer poll;
     connect(&poll, &QTimer::timeout, &form, [&] {
         if (!CF_Preview7 || !CF_Preview7->isVisible() || CF_Preview7->ppViewer1->isBusy())
             return;
+        window = CF_Preview7;
         sawPreview = CF_Preview7->objectName() == QLatin1String("CF_Preview7");
         pages = CF_Preview7->ppViewer1->pageCount();
         CF_Preview7->close();
     });
     poll.start(10);
-    QPointer<TCF_Preview7> window;
-    connect(&poll, &QTimer::timeout, &form, [&] { if (CF_Preview7) window = CF_Preview7; });
 
     form.Preview(&form, *report, rows);
     QVERIFY(sawPreview);
     QVERIFY(pages >= 2);
     QCOMPARE(CF_Preview7, nullptr);
-    QVERIFY(window.isNull());
+    // The window was captured while shown (sawPreview), and is gone now.
+    QVERIFY2(window.isNull(), "the preview window outlives Preview()");
 }
 
 void PrintFormTest::picture()
@@ -300,4 +301,4 @@ void PrintFormTest::picture()
 }
 
 QTEST_MAIN(PrintFormTest)
-#include "PrintFormTest.moc"
+#include "tst_printform.moc"

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 using namespace r209;
 
 namespace {
@@ -26,38 +28,19 @@ const QString ItemSql = QStringLiteral(
     "SELECT codigo AS CODIGO, descricao AS DESCRICAO, grupo AS GRUPO\nFROM zovek_fin.item_teste");
 
 // The dialog's controls, found by their names.
-struct Controls
+struct Controls : SearchControls
 {
     explicit Controls(TF_PesquisaGlobal7 &d)
-        : fields(d.findChild<QComboBox *>("ComboBox1"))
-        , operators(d.findChild<QComboBox *>("ComboBox2"))
-        , word(d.findChild<QLineEdit *>("Word_Search"))
-        , upper(d.findChild<QRadioButton *>("RadioMaiuscula"))
-        , lower(d.findChild<QRadioButton *>("RadioMinuscula"))
-        , identical(d.findChild<QRadioButton *>("RadioIdentico"))
-        , grid(d.findChild<QTableView *>("DBGrid1"))
-        , localiza(d.findChild<QToolButton *>("B_Localiza"))
-        , ok(d.findChild<QToolButton *>("B_OK"))
-        , panel(d.findChild<QWidget *>("Panel1"))
+        : SearchControls(d, u"DBGrid1"_s)
     {
     }
-    QComboBox *fields;
-    QComboBox *operators;
-    QLineEdit *word;
-    QRadioButton *upper;
-    QRadioButton *lower;
-    QRadioButton *identical;
-    QTableView *grid;
-    QToolButton *localiza;
-    QToolButton *ok;
-    QWidget *panel;
 };
 
 QRadioButton *caseButton(Controls &c, const QString &option)
 {
-    if (option == "Maiúsculas")
+    if (option == u"Maiúsculas"_s)
         return c.upper;
-    if (option == "Minúsculas")
+    if (option == u"Minúsculas"_s)
         return c.lower;
     return c.identical;
 }
@@ -78,13 +61,13 @@ private slots:
         whenShown(dialog, [&] {
             lines = dialog.queryLines();
             codes = codesOf(dialog.resultSet());
-            savePicture(dialog, "single-selection");
+            savePicture(&dialog, QStringLiteral("single-selection"));
         });
-        QVERIFY(dialog.Open(ItemSql, 1, 2, 3, pgWordSearch, "  CODIGO \t").isNull());
-        QCOMPARE(lines, QStringList({"SELECT * FROM (", ItemSql, ")", "/* Clausula WHERE */",
-                                     "/* Clausula ORDER BY */", "ORDER BY \"CODIGO\""}));
+        QVERIFY(dialog.Open(ItemSql, 1, 2, 3, pgWordSearch, u"  CODIGO \t"_s).isNull());
+        QCOMPARE(lines, QStringList({u"SELECT * FROM ("_s, ItemSql, u")"_s, u"/* Clausula WHERE */"_s,
+                                     u"/* Clausula ORDER BY */"_s, u"ORDER BY \"CODIGO\""_s}));
         QCOMPARE(codes, QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9}));
-        QCOMPARE(dialog.windowTitle(), QString("Pesquisa "));
+        QCOMPARE(dialog.windowTitle(), QString(u"Pesquisa "_s));
         // Open leaves the result set closed.
         QVERIFY(!dialog.resultSet().isActive());
     }
@@ -96,42 +79,42 @@ private slots:
         QTest::addColumn<QString>("word");
         QTest::addColumn<QList<int>>("codes");
         QTest::addColumn<QString>("condition");
-        const QString like = "LIKE :palavra ";
-        QTest::newRow("Iniciado, capitals") << "Iniciado" << "Maiúsculas" << "alc" << QList<int>{1, 8}
-                                            << "WHERE Upper(\"DESCRICAO\") " + like;
-        QTest::newRow("Finalizado, capitals, one row") << "Finalizado" << "Maiúsculas" << "anha" << QList<int>{2}
-                                                       << "WHERE Upper(\"DESCRICAO\") " + like;
-        QTest::newRow("Contendo, capitals") << "Contendo" << "Maiúsculas" << "o" << QList<int>{4, 7}
-                                            << "WHERE Upper(\"DESCRICAO\") " + like;
-        QTest::newRow("Contendo, small letters") << "Contendo" << "Minúsculas" << "CA" << QList<int>{1, 2, 6, 8}
-                                                 << "WHERE Lower(\"DESCRICAO\") " + like;
+        const QString like = u"LIKE :palavra "_s;
+        QTest::newRow("Iniciado, capitals") << u"Iniciado"_s << u"Maiúsculas"_s << u"alc"_s << QList<int>{1, 8}
+                                            << u"WHERE Upper(\"DESCRICAO\") "_s + like;
+        QTest::newRow("Finalizado, capitals, one row") << u"Finalizado"_s << u"Maiúsculas"_s << u"anha"_s << QList<int>{2}
+                                                       << u"WHERE Upper(\"DESCRICAO\") "_s + like;
+        QTest::newRow("Contendo, capitals") << u"Contendo"_s << u"Maiúsculas"_s << u"o"_s << QList<int>{4, 7}
+                                            << u"WHERE Upper(\"DESCRICAO\") "_s + like;
+        QTest::newRow("Contendo, small letters") << u"Contendo"_s << u"Minúsculas"_s << u"CA"_s << QList<int>{1, 2, 6, 8}
+                                                 << u"WHERE Lower(\"DESCRICAO\") "_s + like;
         QTest::newRow("Contendo, identical tells case apart")
-            << "Contendo" << "Idêntico" << "alc" << QList<int>{} << "WHERE \"DESCRICAO\" " + like;
-        QTest::newRow("=, identical, blanks trimmed") << "=" << "Idêntico" << "  Cupim " << QList<int>{3}
-                                                      << "WHERE \"DESCRICAO\" = :palavra ";
-        QTest::newRow("<") << "<" << "Idêntico" << "C" << QList<int>{1, 8} << "WHERE \"DESCRICAO\" < :palavra ";
-        QTest::newRow("<=") << "<=" << "Idêntico" << "Cupim" << QList<int>{1, 3, 8}
-                            << "WHERE \"DESCRICAO\" <= :palavra ";
-        QTest::newRow(">") << ">" << "Idêntico" << "Pernil" << QList<int>{2, 6} << "WHERE \"DESCRICAO\" > :palavra ";
-        QTest::newRow(">=") << ">=" << "Idêntico" << "Pernil" << QList<int>{2, 5, 6}
-                            << "WHERE \"DESCRICAO\" >= :palavra ";
-        QTest::newRow("<>") << "<>" << "Idêntico" << "Cupim" << QList<int>{1, 2, 4, 5, 6, 7, 8}
-                            << "WHERE \"DESCRICAO\" <> :palavra ";
-        QTest::newRow("a single quote in the word") << "Contendo" << "Idêntico" << "d'água" << QList<int>{7}
-                                                    << "WHERE \"DESCRICAO\" " + like;
+            << u"Contendo"_s << u"Idêntico"_s << u"alc"_s << QList<int>{} << u"WHERE \"DESCRICAO\" "_s + like;
+        QTest::newRow("=, identical, blanks trimmed") << u"="_s << u"Idêntico"_s << u"  Cupim "_s << QList<int>{3}
+                                                      << u"WHERE \"DESCRICAO\" = :palavra "_s;
+        QTest::newRow("<") << u"<"_s << u"Idêntico"_s << u"C"_s << QList<int>{1, 8} << u"WHERE \"DESCRICAO\" < :palavra "_s;
+        QTest::newRow("<=") << u"<="_s << u"Idêntico"_s << u"Cupim"_s << QList<int>{1, 3, 8}
+                            << u"WHERE \"DESCRICAO\" <= :palavra "_s;
+        QTest::newRow(">") << u">"_s << u"Idêntico"_s << u"Pernil"_s << QList<int>{2, 6} << u"WHERE \"DESCRICAO\" > :palavra "_s;
+        QTest::newRow(">=") << u">="_s << u"Idêntico"_s << u"Pernil"_s << QList<int>{2, 5, 6}
+                            << u"WHERE \"DESCRICAO\" >= :palavra "_s;
+        QTest::newRow("<>") << u"<>"_s << u"Idêntico"_s << u"Cupim"_s << QList<int>{1, 2, 4, 5, 6, 7, 8}
+                            << u"WHERE \"DESCRICAO\" <> :palavra "_s;
+        QTest::newRow("a single quote in the word") << u"Contendo"_s << u"Idêntico"_s << u"d'água"_s << QList<int>{7}
+                                                    << u"WHERE \"DESCRICAO\" "_s + like;
         QTest::newRow("a quote cannot end the text early")
-            << "=" << "Idêntico" << "x' OR '1'='1" << QList<int>{} << "WHERE \"DESCRICAO\" = :palavra ";
-        QTest::newRow("_ keeps its pattern meaning") << "Iniciado" << "Maiúsculas" << "p_c" << QList<int>{2}
-                                                     << "WHERE Upper(\"DESCRICAO\") " + like;
+            << u"="_s << u"Idêntico"_s << u"x' OR '1'='1"_s << QList<int>{} << u"WHERE \"DESCRICAO\" = :palavra "_s;
+        QTest::newRow("_ keeps its pattern meaning") << u"Iniciado"_s << u"Maiúsculas"_s << u"p_c"_s << QList<int>{2}
+                                                     << u"WHERE Upper(\"DESCRICAO\") "_s + like;
         QTest::newRow("empty word: every row with a value")
-            << "Iniciado" << "Maiúsculas" << "" << QList<int>{1, 2, 3, 4, 5, 6, 7, 8}
-            << "WHERE Upper(\"DESCRICAO\") " + like;
+            << u"Iniciado"_s << u"Maiúsculas"_s << u""_s << QList<int>{1, 2, 3, 4, 5, 6, 7, 8}
+            << u"WHERE Upper(\"DESCRICAO\") "_s + like;
         QTest::newRow("accented small letters stay small under capitals")
-            << "Contendo" << "Maiúsculas" << "caça" << QList<int>{} << "WHERE Upper(\"DESCRICAO\") " + like;
+            << u"Contendo"_s << u"Maiúsculas"_s << u"caça"_s << QList<int>{} << u"WHERE Upper(\"DESCRICAO\") "_s + like;
         QTest::newRow("accented capitals stay capital under small letters")
-            << "Contendo" << "Minúsculas" << "CAÇA" << QList<int>{} << "WHERE Lower(\"DESCRICAO\") " + like;
-        QTest::newRow("accented word, identical") << "Contendo" << "Idêntico" << "caça" << QList<int>{6}
-                                                  << "WHERE \"DESCRICAO\" " + like;
+            << u"Contendo"_s << u"Minúsculas"_s << u"CAÇA"_s << QList<int>{} << u"WHERE Lower(\"DESCRICAO\") "_s + like;
+        QTest::newRow("accented word, identical") << u"Contendo"_s << u"Idêntico"_s << u"caça"_s << QList<int>{6}
+                                                  << u"WHERE \"DESCRICAO\" "_s + like;
     }
     void search()
     {
@@ -160,14 +143,14 @@ private slots:
             if (stayedOpen && listed.isEmpty())
                 c.ok->click();
         });
-        const QVariant result = dialog.Open(ItemSql, 1, 2, 1, pgWordSearch, "CODIGO");
+        const QVariant result = dialog.Open(ItemSql, 1, 2, 1, pgWordSearch, u"CODIGO"_s);
         QCOMPARE(listed, codes);
         QCOMPARE(lines.value(4), condition);
         QCOMPARE(lines.value(3), QueryText::WhereMarker);
-        QCOMPARE(lines.mid(5), QStringList({QueryText::OrderByMarker, "ORDER BY \"CODIGO\""}));
+        QCOMPARE(lines.mid(5), QStringList({QueryText::OrderByMarker, u"ORDER BY \"CODIGO\""_s}));
         // The word travels as a bound value, never inside the text.
         if (word.trimmed().size() >= 4)
-            QVERIFY(!lines.join('\n').contains(word.trimmed()));
+            QVERIFY(!lines.join(QLatin1Char('\n')).contains(word.trimmed()));
         if (codes.size() == 1) {
             // Exactly one row confirms at once.
             QVERIFY(!stayedOpen);
@@ -192,14 +175,14 @@ private slots:
                               QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
         };
         whenShown(dialog, [&] {
-            c.word->setText("bovino");
+            c.word->setText(u"bovino"_s);
             QTest::keyClick(c.grid, Qt::Key_F3);
             afterSearch = codesOf(dialog.resultSet());
             clickTitle(1); // DESCRICAO
             afterSort = codesOf(dialog.resultSet());
             clickTitle(0); // CODIGO replaces the order
             afterSecondSort = codesOf(dialog.resultSet());
-            c.word->setText("suíno");
+            c.word->setText(u"suíno"_s);
             c.identical->setChecked(true);
             QTest::keyClick(c.grid, Qt::Key_F3);
             afterSecondSearch = codesOf(dialog.resultSet());
@@ -212,23 +195,26 @@ private slots:
         QCOMPARE(afterSecondSort, QList<int>({1, 2, 3, 7, 8}));
         // Capital S: identical finds nothing for "suíno"; the order stays.
         QCOMPARE(afterSecondSearch, QList<int>());
-        QCOMPARE(lines.mid(3), QStringList({QueryText::WhereMarker, "WHERE \"GRUPO\" LIKE :palavra ",
-                                            QueryText::OrderByMarker, "ORDER BY \"CODIGO\""}));
+        QCOMPARE(lines.mid(3), QStringList({QueryText::WhereMarker, u"WHERE \"GRUPO\" LIKE :palavra "_s,
+                                            QueryText::OrderByMarker, u"ORDER BY \"CODIGO\""_s}));
     }
 
     void rowidIsHiddenYetCounted_data()
     {
         QTest::addColumn<QString>("sql");
-        QTest::newRow("rowid of a table") << "SELECT rowid, descricao AS DESCRICAO, grupo AS GRUPO "
-                                             "FROM zovek_fin.item_teste WHERE codigo = 4";
-        QTest::newRow("row number of a join") << "SELECT row_number() OVER (ORDER BY a.codigo) AS RowId, "
+        QTest::addColumn<int>("rowid"); // of the first row after the sort by DESCRICAO
+        QTest::newRow("rowid of a table") << u"SELECT rowid, descricao AS DESCRICAO, grupo AS GRUPO "
+                                             "FROM zovek_fin.item_teste WHERE codigo = 4"_s << 4;
+        // Codes 4 to 9 numbered 1 to 6; the null DESCRICAO (code 9) sorts first.
+        QTest::newRow("row number of a join") << u"SELECT row_number() OVER (ORDER BY a.codigo) AS RowId, "
                                                  "a.descricao AS DESCRICAO, b.grupo AS GRUPO "
                                                  "FROM zovek_fin.item_teste a JOIN zovek_fin.item_teste b "
-                                                 "ON b.codigo = a.codigo WHERE a.codigo >= 4";
+                                                 "ON b.codigo = a.codigo WHERE a.codigo >= 4"_s << 6;
     }
     void rowidIsHiddenYetCounted()
     {
         QFETCH(QString, sql);
+        QFETCH(int, rowid);
         LookupDatabase db;
         TF_PesquisaGlobal7 dialog(&db.library);
         Controls c(dialog);
@@ -250,9 +236,9 @@ private slots:
         const QVariant result = dialog.Open(sql, 1, 3, 1, pgWordSearch, QString());
         QVERIFY(rowidHidden);
         QVERIFY(descricaoShown);
-        QCOMPARE(offered, QStringList({"DESCRICAO", "GRUPO"}));
-        QCOMPARE(preselected, QString("GRUPO"));
-        QVERIFY(result.toInt() >= 1);
+        QCOMPARE(offered, QStringList({u"DESCRICAO"_s, u"GRUPO"_s}));
+        QCOMPARE(preselected, QString(u"GRUPO"_s));
+        QCOMPARE(result.toInt(), rowid);
     }
 
     void defaultsOutsideTheListsLeaveNoSelection()
@@ -264,7 +250,7 @@ private slots:
         bool stayedOpen = false;
         QList<int> listed{-1};
         bool busyCursorBack = false;
-        MessageBoxCatcher boxes;
+        ModalCatcher boxes;
         whenShown(dialog, [&] {
             field = c.fields->currentIndex();
             op = c.operators->currentIndex();
@@ -274,13 +260,13 @@ private slots:
             busyCursorBack = QApplication::overrideCursor() == nullptr;
             QTest::keyClick(c.grid, Qt::Key_Return); // OK with no result set open
         });
-        const QVariant result = dialog.Open("SELECT rowid, codigo AS CODIGO FROM zovek_fin.item_teste", 1, 1, 12,
+        const QVariant result = dialog.Open(u"SELECT rowid, codigo AS CODIGO FROM zovek_fin.item_teste"_s, 1, 1, 12,
                                             pgWordSearch, QString());
         QCOMPARE(field, -1); // the ROWID field
         QCOMPARE(op, -1);
         // The search fails with the database's message and the dialog stays.
         QVERIFY(stayedOpen);
-        QCOMPARE(boxes.texts.size(), 1);
+        QCOMPARE(boxes.texts().size(), 1);
         QVERIFY(busyCursorBack);
         QVERIFY(listed.isEmpty());
         QVERIFY(result.isNull());
@@ -290,7 +276,7 @@ private slots:
     {
         LookupDatabase db;
         TF_PesquisaGlobal7 dialog(&db.library);
-        QVERIFY_THROWS_EXCEPTION(Error, dialog.Open("SELECT nada FROM zovek_fin.item_teste", 1, 1, 1, pgWordSearch, {}));
+        QVERIFY_THROWS_EXCEPTION(Error, dialog.Open(u"SELECT nada FROM zovek_fin.item_teste"_s, 1, 1, 1, pgWordSearch, {}));
         QVERIFY(!dialog.isVisible());
     }
 
@@ -304,22 +290,22 @@ private slots:
         QTest::addColumn<bool>("stayedOpen");
         QTest::addColumn<QString>("focus");
         // Three rows for "o" over DESCRICAO with "Contendo": a search stays open.
-        QTest::newRow("Enter in the grid confirms") << "DBGrid1" << int(Qt::Key_Return) << 0 << "o"
-                                                    << QVariant(1) << false << "";
-        QTest::newRow("keypad Enter in a list confirms") << "ComboBox2" << int(Qt::Key_Enter) << int(Qt::KeypadModifier)
-                                                         << "o" << QVariant(1) << false << "";
-        QTest::newRow("Esc cancels") << "Word_Search" << int(Qt::Key_Escape) << 0 << "o" << QVariant() << false << "";
+        QTest::newRow("Enter in the grid confirms") << u"DBGrid1"_s << int(Qt::Key_Return) << 0 << u"o"_s
+                                                    << QVariant(1) << false << u""_s;
+        QTest::newRow("keypad Enter in a list confirms") << u"ComboBox2"_s << int(Qt::Key_Enter) << int(Qt::KeypadModifier)
+                                                         << u"o"_s << QVariant(1) << false << u""_s;
+        QTest::newRow("Esc cancels") << u"Word_Search"_s << int(Qt::Key_Escape) << 0 << u"o"_s << QVariant() << false << u""_s;
         QTest::newRow("Enter in the word box searches, several rows keep the focus")
-            << "Word_Search" << int(Qt::Key_Return) << 0 << "o" << QVariant() << true << "Word_Search";
+            << u"Word_Search"_s << int(Qt::Key_Return) << 0 << u"o"_s << QVariant() << true << u"Word_Search"_s;
         QTest::newRow("Enter in the word box, no row: focus to the grid")
-            << "Word_Search" << int(Qt::Key_Return) << 0 << "zzz" << QVariant() << true << "DBGrid1";
+            << u"Word_Search"_s << int(Qt::Key_Return) << 0 << u"zzz"_s << QVariant() << true << u"DBGrid1"_s;
         QTest::newRow("Enter in the word box, one row confirms")
-            << "Word_Search" << int(Qt::Key_Return) << 0 << "pica" << QVariant(2) << false << "";
+            << u"Word_Search"_s << int(Qt::Key_Return) << 0 << u"pica"_s << QVariant(2) << false << u""_s;
         QTest::newRow("Shift+Enter in the word box searches without moving the focus")
-            << "Word_Search" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "zzz" << QVariant() << true
-            << "Word_Search";
-        QTest::newRow("F3 in a radio button searches") << "RadioIdentico" << int(Qt::Key_F3) << 0 << "Cupim"
-                                                       << QVariant(3) << false << "";
+            << u"Word_Search"_s << int(Qt::Key_Return) << int(Qt::ShiftModifier) << u"zzz"_s << QVariant() << true
+            << u"Word_Search"_s;
+        QTest::newRow("F3 in a radio button searches") << u"RadioIdentico"_s << int(Qt::Key_F3) << 0 << u"Cupim"_s
+                                                       << QVariant(3) << false << u""_s;
     }
     void keys()
     {
@@ -341,7 +327,7 @@ private slots:
             open = dialog.isVisible();
             focused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
         });
-        const QVariant value = dialog.Open(ItemSql, 1, 2, 3, pgWordSearch, "CODIGO");
+        const QVariant value = dialog.Open(ItemSql, 1, 2, 3, pgWordSearch, u"CODIGO"_s);
         QCOMPARE(value.isNull(), result.isNull());
         QCOMPARE(value.toInt(), result.toInt());
         QCOMPARE(open, stayedOpen);
@@ -361,7 +347,7 @@ private slots:
             panelShown = c.panel->isVisible();
             localizaShown = c.localiza->isVisible();
             focused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
-            c.word->setText("Cupim");
+            c.word->setText(u"Cupim"_s);
             QTest::keyClick(c.grid, Qt::Key_F3); // Pesquisar1 is disabled: nothing
             stayedOpen = dialog.isVisible();
             c.grid->horizontalHeader()->sectionClicked(1);
@@ -373,11 +359,11 @@ private slots:
         const QVariant value = dialog.Open(ItemSql, 2, 1, 1, pgSingle, QString());
         QVERIFY(!panelShown);
         QVERIFY(!localizaShown);
-        QCOMPARE(focused, QString("DBGrid1"));
+        QCOMPARE(focused, QString(u"DBGrid1"_s));
         QVERIFY(stayedOpen);
         QCOMPARE(sorted, QList<int>({9, 8, 1, 3, 4, 7, 5, 2, 6}));
         // The double click confirms the third row of the sorted list.
-        QCOMPARE(value.toString(), QString("Alcatra"));
+        QCOMPARE(value.toString(), QString(u"Alcatra"_s));
     }
 
     void nothingIsResetBetweenCallsButWhatOpenSets()
@@ -388,7 +374,7 @@ private slots:
         QVERIFY(!c.localiza->isEnabled());
         QVERIFY(c.upper->isChecked());
         whenShown(dialog, [&] {
-            c.word->setText("zzz");
+            c.word->setText(u"zzz"_s);
             c.lower->setChecked(true);
             c.fields->setCurrentIndex(2);
             QTest::keyClick(c.grid, Qt::Key_F3);
@@ -408,16 +394,16 @@ private slots:
             op = c.operators->currentText();
             lines = dialog.queryLines();
             listed = codesOf(dialog.resultSet());
-            savePicture(dialog, "single-selection-reopened");
+            savePicture(&dialog, QStringLiteral("single-selection-reopened"));
         });
         dialog.Open(ItemSql, 1, 1, 4, pgWordSearch, QString());
-        QCOMPARE(word, QString("zzz"));
-        QCOMPARE(selected, QString("zzz")); // typing replaces it
+        QCOMPARE(word, QString(u"zzz"_s));
+        QCOMPARE(selected, QString(u"zzz"_s)); // typing replaces it
         QVERIFY(lowerKept);
         QVERIFY(localizaEnabled);
         // What Open sets: the field, the operator, the query text and the list.
-        QCOMPARE(field, QString("CODIGO"));
-        QCOMPARE(op, QString("="));
+        QCOMPARE(field, QString(u"CODIGO"_s));
+        QCOMPARE(op, QString(u"="_s));
         QCOMPARE(lines.size(), 5);
         QCOMPARE(listed.size(), 9);
     }
@@ -427,16 +413,16 @@ private slots:
         LookupDatabase db;
         TF_PesquisaGlobal7 dialog(&db.library);
         Controls c(dialog);
-        QTest::keyClicks(c.word, "ab");
+        QTest::keyClicks(c.word, u"ab"_s);
         QVERIFY(c.localiza->isEnabled());
         c.word->clear();
         QVERIFY(!c.localiza->isEnabled());
         // Typing never searches by itself.
-        QTest::sendKeyEvent(QTest::Click, c.word, Qt::Key_unknown, QString("ç"), Qt::NoModifier);
-        QCOMPARE(c.word->text(), QString("ç"));
+        QTest::sendKeyEvent(QTest::Click, c.word, Qt::Key_unknown, QString(u"ç"_s), Qt::NoModifier);
+        QCOMPARE(c.word->text(), QString(u"ç"_s));
         QVERIFY(!dialog.resultSet().isActive());
     }
 };
 
 QTEST_MAIN(SingleSearchTest)
-#include "SingleSearchTest.moc"
+#include "tst_singlesearch.moc"

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +22,7 @@ QByteArray contentOf(const QString &path)
 }
 
 const QDateTime Now(QDate(2026, 12, 15), QTime(9, 8, 7));
+constexpr const char *ChildVariable = "R209_NOTIFICATION_LOG_CHILD";
 
 } // namespace
 
@@ -88,20 +91,40 @@ private slots:
         blocker.close();
         const NotificationLog log(dir.path() + QStringLiteral("/LogPDV/sub"));
         log.save(QStringLiteral("x"), QString(), Now);
+        // Nothing written anywhere: the blocking file is all there is, still empty.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("LogPDV")});
+        const QFileInfo blocking(blocker.fileName());
+        QVERIFY(blocking.isFile());
+        QCOMPARE(blocking.size(), 0);
     }
 
+    // The log lies beside the program of the process. The test runs a copy of
+    // itself from a temporary folder, which then writes there.
     void besideTheHostProgram()
     {
-        TGlobal_Library library;
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/LogPDV");
-        const QString file = folder + QStringLiteral("/Teste_")
-            + QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral(".txt");
-        QFile::remove(file);
-        library.SaveLog(QStringLiteral("INICIO"), QStringLiteral("Teste_"));
+        if (qEnvironmentVariableIsSet(ChildVariable)) {
+            TGlobal_Library library;
+            library.SaveLog(QStringLiteral("INICIO"), QStringLiteral("Teste_"));
+            return;
+        }
+        QTemporaryDir dir;
+        const QString host = dir.filePath(QStringLiteral("host"));
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), host));
+        QVERIFY(QFile::setPermissions(host, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(ChildVariable), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.start(host, {QStringLiteral("besideTheHostProgram")});
+        QVERIFY(child.waitForFinished(60000));
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 child.readAllStandardOutput().constData());
+        const QString file = dir.filePath(QStringLiteral("LogPDV/Teste_")
+                                          + QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral(".txt"));
         QCOMPARE(contentOf(file), QByteArray("INICIO\r\n"));
-        QFile::remove(file);
     }
 };
 
 QTEST_GUILESS_MAIN(NotificationLogTest)
-#include "NotificationLogTest.moc"
+#include "tst_notificationlog.moc"

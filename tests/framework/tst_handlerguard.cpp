@@ -60,7 +60,7 @@ void HandlerGuardTest::errorsBecomeMessageBoxes()
     QFETCH(QString, message);
 
     QWidget parent;
-    MessageBoxCatcher boxes;
+    ModalCatcher boxes;
     const bool finished = guarded(&parent, [&] {
         if (kind == 0)
             throw Error(message);
@@ -75,7 +75,7 @@ void HandlerGuardTest::errorsBecomeMessageBoxes()
 
 void HandlerGuardTest::silentAbortShowsNothing()
 {
-    MessageBoxCatcher boxes;
+    ModalCatcher boxes;
     bool after = false;
     const bool finished = guarded(nullptr, [&] {
         abortSilently();
@@ -98,7 +98,7 @@ void HandlerGuardTest::connectedHandlerRunsGuarded()
 {
     Sender sender;
     Receiver receiver;
-    MessageBoxCatcher boxes;
+    ModalCatcher boxes;
     int plainCalls = 0;
     connectGuarded(&sender, &Sender::fired, &receiver, &Receiver::take);
     connectGuarded(&sender, &Sender::fired, &receiver, &Receiver::fail);
@@ -111,4 +111,4 @@ void HandlerGuardTest::connectedHandlerRunsGuarded()
 }
 
 QTEST_MAIN(HandlerGuardTest)
-#include "HandlerGuardTest.moc"
+#include "tst_handlerguard.moc"
