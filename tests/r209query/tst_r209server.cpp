@@ -5,6 +5,7 @@
 
 #include "DemoFixture.h"
 #include "ReportFixture.h"
+#include "ToolProcess.h"
 #include "erpdb/EmbeddedDatabase.h"
 #include "erpdb/PostgresDatabase.h"
 #include "erpdb/PostgresInstaller.h"
@@ -55,25 +56,7 @@ QSqlDatabase plainLogin(const FixtureDatabase &db, const QString &name)
     return PostgresDatabase::open(name, PostgresUri::parse(db.location()), FixtureDatabase::User, FixtureDatabase::Password);
 }
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runTool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(R209_TOOL), arguments);
-    Run run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
+using Run = ToolRun;
 
 // The superuser URI of a new, empty database of the test server.
 QString emptyServerDatabase(const QString &name)

@@ -37,12 +37,22 @@ ToolRun runTool(const QStringList &arguments, int timeoutMs, const QProcessEnvir
     return finish(process, arguments, timeoutMs);
 }
 
-ToolRun runToolWithFileSizeLimit(const QStringList &arguments, qint64 bytes)
+ToolRun runToolWithSetUp(const QStringList &arguments, const std::function<void()> &setUp)
 {
     QProcess process;
-    process.setChildProcessModifier([bytes] {
+    process.setChildProcessModifier(setUp);
+    return finish(process, arguments, 300000);
+}
+
+std::function<void()> fileSizeLimit(qint64 bytes)
+{
+    return [bytes] {
         const rlimit limit{rlim_t(bytes), rlim_t(bytes)};
         setrlimit(RLIMIT_FSIZE, &limit);
-    });
-    return finish(process, arguments, 300000);
+    };
+}
+
+ToolRun runToolWithFileSizeLimit(const QStringList &arguments, qint64 bytes)
+{
+    return runToolWithSetUp(arguments, fileSizeLimit(bytes));
 }

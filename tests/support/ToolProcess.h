@@ -4,6 +4,8 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include <functional>
+
 // The built r209 tool run as a separate process, as other programs run it.
 struct ToolRun
 {
@@ -23,6 +25,12 @@ QString toolPath();
 ToolRun runTool(const QStringList &arguments, int timeoutMs = 300000,
                 const QProcessEnvironment &environment = QProcessEnvironment());
 
-// The same under a file-size limit of `bytes` (RLIMIT_FSIZE): every write
-// past it fails as on a full disk.
+// The same with `setUp` run in the child before the tool starts (a limit,
+// another user).
+ToolRun runToolWithSetUp(const QStringList &arguments, const std::function<void()> &setUp);
+
+// A set-up that limits every file the tool writes to `bytes` (RLIMIT_FSIZE):
+// a write past it fails as on a full disk.
+std::function<void()> fileSizeLimit(qint64 bytes);
+
 ToolRun runToolWithFileSizeLimit(const QStringList &arguments, qint64 bytes);

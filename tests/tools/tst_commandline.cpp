@@ -2,31 +2,15 @@
 // command, and exactly one clear line on stderr for a value it refuses,
 // before anything is opened.
 
+#include "ToolProcess.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString err;
-    QByteArray out;
-};
-
-Run runTool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(R209_TOOL), arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
+using Run = ToolRun;
 
 // A command's arguments with `option` set to `value` (added when absent).
 QStringList with(QStringList arguments, const QString &option, const QString &value)
@@ -92,8 +76,8 @@ private slots:
         const Run run = runTool(with(command(name), option, value));
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.out.isEmpty());
-        QVERIFY2(run.err.endsWith(QLatin1Char('\n')) && run.err.count(QLatin1Char('\n')) == 1, qPrintable(run.err));
-        QVERIFY2(run.err.contains(option) && run.err.contains(value), qPrintable(run.err));
+        QVERIFY2(run.errText().endsWith(QLatin1Char('\n')) && run.errText().count(QLatin1Char('\n')) == 1, qPrintable(run.errText()));
+        QVERIFY2(run.errText().contains(option) && run.errText().contains(value), qPrintable(run.errText()));
     }
 
     void savedLogonWithATypedOne_data()
@@ -116,7 +100,7 @@ private slots:
         arguments << QStringLiteral("--saved-logon");
         const Run run = runTool(arguments);
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.count(QLatin1Char('\n')) == 1 && run.err.contains(QStringLiteral("--saved-logon")), qPrintable(run.err));
+        QVERIFY2(run.errText().count(QLatin1Char('\n')) == 1 && run.errText().contains(QStringLiteral("--saved-logon")), qPrintable(run.errText()));
     }
 };
 

@@ -2,6 +2,8 @@
 // or not at all, private to its owner, never written by a reader, and its
 // read failures named for what they are.
 
+#include "ToolProcess.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -20,43 +22,17 @@
 
 namespace {
 
-struct ToolResult
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using ToolResult = ToolRun;
 
-// `setUp` runs in the child before the tool starts (limits, another user).
-ToolResult runTool(const QStringList &arguments, const std::function<void()> &setUp = {})
+ToolRun runTool(const QStringList &arguments, const std::function<void()> &setUp)
 {
-    QProcess process;
-    if (setUp)
-        process.setChildProcessModifier(setUp);
-    process.start(QStringLiteral(R209_TOOL), arguments);
-    ToolResult result;
-    if (!process.waitForFinished(300000)) {
-        result.err = process.errorString();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
-
-std::function<void()> fileSizeLimit(qint64 bytes)
-{
-    return [bytes] {
-        const rlimit limit{rlim_t(bytes), rlim_t(bytes)};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    };
+    return runToolWithSetUp(arguments, setUp);
 }
 
 bool oneLineFailure(const ToolResult &result)
 {
-    return result.exitCode == 1 && result.err.startsWith(QStringLiteral("r209: "))
-        && result.err.endsWith(QLatin1Char('\n')) && result.err.count(QLatin1Char('\n')) == 1;
+    return result.exitCode == 1 && result.errText().startsWith(QStringLiteral("r209: "))
+        && result.errText().endsWith(QLatin1Char('\n')) && result.errText().count(QLatin1Char('\n')) == 1;
 }
 
 QStringList listing(const QString &folder)
@@ -147,13 +123,13 @@ void DatabaseFolderTest::failedBuildLeavesNothing()
     command.replace(command.indexOf(QStringLiteral("DIR")), folder);
 
     const ToolResult failed = runTool(command, fileSizeLimit(limit));
-    QVERIFY2(oneLineFailure(failed), qPrintable(failed.err));
+    QVERIFY2(oneLineFailure(failed), qPrintable(failed.errText()));
     QCOMPARE(listing(dir.path()), folderExists ? QStringList{QStringLiteral("banco")} : QStringList());
     if (folderExists)
         QCOMPARE(listing(folder), QStringList());
 
     const ToolResult retry = runTool(command);
-    QVERIFY2(retry.exitCode == 0, qPrintable(retry.err));
+    QVERIFY2(retry.exitCode == 0, qPrintable(retry.errText()));
     QCOMPARE(listing(dir.path()), QStringList{QStringLiteral("banco")});
     QCOMPARE(listing(folder).size(), 7);
 }
@@ -187,8 +163,8 @@ void DatabaseFolderTest::privateToItsOwner()
     again[at] = shared;
     const ToolResult intoExisting = runTool(again);
     ::umask(previous);
-    QVERIFY2(made.exitCode == 0, qPrintable(made.err));
-    QVERIFY2(intoExisting.exitCode == 0, qPrintable(intoExisting.err));
+    QVERIFY2(made.exitCode == 0, qPrintable(made.errText()));
+    QVERIFY2(intoExisting.exitCode == 0, qPrintable(intoExisting.errText()));
 
     QCOMPARE(modeOf(folder), 0700);
     QCOMPARE(modeOf(shared), 0750);
@@ -215,8 +191,8 @@ void DatabaseFolderTest::tooManyOrdersRefused()
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("banco"));
     const ToolResult result = runTool({QStringLiteral("db"), QStringLiteral("demo"), folder, QStringLiteral("--orders"), orders});
-    QVERIFY2(oneLineFailure(result), qPrintable(result.err));
-    QVERIFY2(result.err.contains(QStringLiteral("200000")), qPrintable(result.err));
+    QVERIFY2(oneLineFailure(result), qPrintable(result.errText()));
+    QVERIFY2(result.errText().contains(QStringLiteral("200000")), qPrintable(result.errText()));
     QVERIFY(!QFileInfo::exists(folder));
 }
 
@@ -228,12 +204,12 @@ void DatabaseFolderTest::walFolderUntouched()
     const QString folder = dir.filePath(QStringLiteral("banco"));
     const ToolResult made = runTool({QStringLiteral("db"), QStringLiteral("demo"), folder, QStringLiteral("--orders"),
                                      QStringLiteral("30")});
-    QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+    QVERIFY2(made.exitCode == 0, qPrintable(made.errText()));
     const QString password = demoPassword();
     QVERIFY(!password.isEmpty());
     // Before: the report of today reads fine.
     ToolResult rows = runTool(todaysRows(folder, password));
-    QVERIFY2(rows.exitCode == 0, qPrintable(rows.err));
+    QVERIFY2(rows.exitCode == 0, qPrintable(rows.errText()));
 
     sqlite3 *handle = nullptr;
     QCOMPARE(sqlite3_open(QFile::encodeName(QDir(folder).filePath(QStringLiteral("zovek_ven.db"))).constData(), &handle),
@@ -244,8 +220,8 @@ void DatabaseFolderTest::walFolderUntouched()
     QCOMPARE(before.size(), 7); // the -wal and -shm files went with the last connection
 
     rows = runTool(todaysRows(folder, password));
-    QVERIFY2(oneLineFailure(rows), qPrintable(rows.err));
-    QVERIFY2(rows.err.contains(QStringLiteral("zovek_ven.db")) && rows.err.contains(QStringLiteral("WAL")), qPrintable(rows.err));
+    QVERIFY2(oneLineFailure(rows), qPrintable(rows.errText()));
+    QVERIFY2(rows.errText().contains(QStringLiteral("zovek_ven.db")) && rows.errText().contains(QStringLiteral("WAL")), qPrintable(rows.errText()));
     QCOMPARE(listing(folder), before.keys());
     QVERIFY(snapshot(folder) == before);
 }
@@ -258,7 +234,7 @@ void DatabaseFolderTest::unreadableFolderIsPermissionDenied()
     const QString folder = dir.filePath(QStringLiteral("banco"));
     const ToolResult made = runTool({QStringLiteral("db"), QStringLiteral("create"), folder, QStringLiteral("--user"),
                                      QStringLiteral("U"), QStringLiteral("--password"), QStringLiteral("senha")});
-    QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+    QVERIFY2(made.exitCode == 0, qPrintable(made.errText()));
     const QStringList rows{QStringLiteral("rows"), QStringLiteral("--db"), folder, QStringLiteral("--user"), QStringLiteral("U"),
                            QStringLiteral("--password"), QStringLiteral("senha"), QStringLiteral("--company"),
                            QStringLiteral("1"), QStringLiteral("--from"), QStringLiteral("01/03/2024"),
@@ -278,9 +254,9 @@ void DatabaseFolderTest::unreadableFolderIsPermissionDenied()
         result = runTool(rows);
         ::chmod(QFile::encodeName(folder).constData(), 0700);
     }
-    QVERIFY2(oneLineFailure(result), qPrintable(result.err));
-    QVERIFY2(result.err.contains(QStringLiteral("Permissão negada")) && result.err.contains(folder), qPrintable(result.err));
-    QVERIFY2(!result.err.contains(QStringLiteral("falta o arquivo")), qPrintable(result.err));
+    QVERIFY2(oneLineFailure(result), qPrintable(result.errText()));
+    QVERIFY2(result.errText().contains(QStringLiteral("Permissão negada")) && result.errText().contains(folder), qPrintable(result.errText()));
+    QVERIFY2(!result.errText().contains(QStringLiteral("falta o arquivo")), qPrintable(result.errText()));
 }
 
 QTEST_GUILESS_MAIN(DatabaseFolderTest)

@@ -1,6 +1,7 @@
 #include "PreviewFixture.h"
 #include "tests/exports/XlsxReader.h"
 #include "PdfText.h"
+#include "ToolProcess.h"
 
 #include "reports/r209/MemoryDataSetRows.h"
 #include "reports/r209/R209FormValues.h"
@@ -26,11 +27,9 @@ namespace {
 
 QByteArray runTool(const QStringList &arguments, int *exitCode)
 {
-    QProcess process;
-    process.start(QStringLiteral(R209_TOOL), arguments);
-    process.waitForFinished(300000);
-    *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return process.readAllStandardOutput();
+    const ToolRun run = ::runTool(arguments);
+    *exitCode = run.exitCode;
+    return run.out;
 }
 
 QByteArray contents(const QString &file)
