@@ -127,6 +127,20 @@ private slots:
         openForm(2);
         QCOMPARE(form->cmbEmpresa->keyValue().toInt(), 2);
         QCOMPARE(form->cmbEmpresa->currentText(), QString());
+
+        // Nothing is read for a company the user may not use: no report, no search.
+        setDates(R209FormFixture::Day, R209FormFixture::Day);
+        QStringList opened;
+        ModalCatcher watcher([&](QWidget *w) {
+            opened.append(QString::fromLatin1(w->metaObject()->className()));
+            w->close();
+        });
+        form->B_Visualiza->click();
+        form->btnPedido->click();
+        const QString refused = QStringLiteral("Atenção! Informe uma Empresa que o usuário pode usar.");
+        QCOMPARE(watcher.texts(), (QStringList{refused, refused}));
+        QCOMPARE(opened, QStringList());
+        QCOMPARE(form->focusWidget(), form->cmbEmpresa);
     }
 
     void serverDateIsTheDefault()

@@ -174,6 +174,15 @@ void TF_RRastreabilidadeExpedicao::ValidaDatas()
         refuse(QStringLiteral("Atenção! A Data Final não pode ser menor que a Data Inicial."), false, edtDataFinal);
 }
 
+// The list holds only the companies the user may use, yet it keeps the
+// session's company as its key when that one is not among them: nothing is
+// read for a company the user may not use.
+void TF_RRastreabilidadeExpedicao::ValidaEmpresa()
+{
+    if (!m_queries.companyAllowed(companyKey()))
+        refuse(QStringLiteral("Atenção! Informe uma Empresa que o usuário pode usar."), false, cmbEmpresa);
+}
+
 double TF_RRastreabilidadeExpedicao::companyKey() const
 {
     return cmbEmpresa->keyValue().toDouble();
@@ -222,6 +231,7 @@ void TF_RRastreabilidadeExpedicao::edtPedidoKeyDown(QKeyEvent *event)
 void TF_RRastreabilidadeExpedicao::btnRomaneioClick()
 {
     ValidaDatas();
+    ValidaEmpresa();
     edtRomaneio->setFocus(Qt::OtherFocusReason);
     const QVariant chosen =
         m_search.Open(m_queries.manifestSearch(companyKey(), edtDataInicial->date(), edtDataFinal->date()), 1, 1, 1,
@@ -233,6 +243,7 @@ void TF_RRastreabilidadeExpedicao::btnRomaneioClick()
 void TF_RRastreabilidadeExpedicao::btnPedidoClick()
 {
     ValidaDatas();
+    ValidaEmpresa();
     edtPedido->setFocus(Qt::OtherFocusReason);
     const QVariant chosen = m_search.Open(m_queries.orderSearch(companyKey(), double(edtRomaneio->value()),
                                                                 edtDataInicial->date(), edtDataFinal->date()),
@@ -251,6 +262,7 @@ void TF_RRastreabilidadeExpedicao::B_VisualizaClick(QObject *Sender)
 {
     TCF_Print_Form7::B_VisualizaClick(Sender);
     ValidaDatas();
+    ValidaEmpresa();
     m_relatorio.close();
     R209Parameters parameters;
     parameters.codigoEmpresa = companyKey();

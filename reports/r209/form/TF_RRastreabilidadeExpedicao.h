@@ -74,6 +74,7 @@ private:
     void buildControls();
     void connectHandlers();
     void ValidaDatas();
+    void ValidaEmpresa();
     // Shows `message` (information or warning), focuses `field`, ends the action.
     [[noreturn]] void refuse(const QString &message, bool warning, QWidget *field);
     double companyKey() const;
