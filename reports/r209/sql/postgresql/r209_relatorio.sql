@@ -31,7 +31,7 @@ empresa AS MATERIALIZED (
       FROM (SELECT (SELECT x.sif FROM zovek_fis.empresa x WHERE x.codigo_empresa = :CODIGO_EMPRESA) AS sif) e
 ),
 -- The orders of the report, each with the one invoice it is listed under.
--- The index nota_saida_pedido holds an order's invoices in this very order
+-- The index nota_saida_pedido holds the invoices of an order in this order
 -- (nulls sort last in an ascending index here), so the invoice is the first
 -- entry of one index probe, without a sort per order.
 pedidos AS MATERIALIZED (
