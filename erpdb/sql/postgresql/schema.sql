@@ -42,7 +42,9 @@ CREATE INDEX item_pedido_lote_item ON zovek_ven.item_pedido_lote(sequencial_item
 CREATE TABLE zovek_mat.nota_saida(sequencial_nota_saida integer PRIMARY KEY, sequencial_pedido integer,
                                   sequencial_romaneio integer, nota_saida integer,
                                   data_emissao timestamp(0) without time zone, data_saida timestamp(0) without time zone);
-CREATE INDEX nota_saida_pedido ON zovek_mat.nota_saida(sequencial_pedido);
+-- With the number and the key: the report takes the invoice of an order, lowest
+-- number first and unnumbered ones last, as the first entry of one probe.
+CREATE INDEX nota_saida_pedido ON zovek_mat.nota_saida(sequencial_pedido, nota_saida, sequencial_nota_saida);
 CREATE INDEX nota_saida_romaneio ON zovek_mat.nota_saida(sequencial_romaneio);
 
 CREATE TABLE zovek_fin.cliente(codigo_cliente integer PRIMARY KEY, razao_social text, cgc text, inscricao_estadual text,

@@ -22,7 +22,18 @@
 -- quartering records keeps the greatest of their traceability texts, so that
 -- a traced code wins over a dash.
 WITH
+-- The company SIF as the lot codes use it, worked out once instead of for
+-- every lot. One row even when the company has no SIF.
+empresa AS MATERIALIZED (
+    SELECT CAST(e.sif AS TEXT) AS sif_texto,
+           -- trim() takes off the blank of the sign position of to_char.
+           trim(coalesce(zovek.to_char(e.sif, '0000'), '')) AS sif_rastreio
+      FROM (SELECT (SELECT x.sif FROM zovek_fis.empresa x WHERE x.codigo_empresa = :CODIGO_EMPRESA) AS sif) e
+),
 -- The orders of the report, each with the one invoice it is listed under.
+-- The index nota_saida_pedido holds the invoices of an order in this order
+-- (nulls sort last in an ascending index here), so the invoice is the first
+-- entry of one index probe, without a sort per order.
 pedidos AS MATERIALIZED (
     SELECT pd.sequencial_pedido,
            prm.exibe_prod_expedicao,
@@ -43,16 +54,40 @@ pedidos AS MATERIALIZED (
        AND (:SEQUENCIAL_ROMANEIO = 0 OR pd.sequencial_romaneio = :SEQUENCIAL_ROMANEIO)
        AND (:SEQUENCIAL_PEDIDO = 0 OR pd.sequencial_pedido = :SEQUENCIAL_PEDIDO)
 ),
--- One row per shipped lot entry of those orders; orders without invoice drop out.
-tmp AS MATERIALIZED (
-    SELECT pd.sequencial_pedido,
-           pd.sequencial_nota_saida,
-           coalesce(nullif(le.codigo_sif, ''),
-                    CAST((SELECT e.sif FROM zovek_fis.empresa e WHERE e.codigo_empresa = :CODIGO_EMPRESA) AS TEXT)
-           ) COLLATE "C" AS codigo_sif,
-           zovek.to_number(CASE WHEN pd.exibe_prod_expedicao = 1 THEN prd_exp.codigo_produto
+-- The order columns of the report, formatted once per order; orders without
+-- invoice drop out here.
+cabecalhos AS MATERIALIZED (
+    SELECT p.sequencial_pedido,
+           p.exibe_prod_expedicao,
+           pd.sequencial_romaneio,
+           ns.nota_saida,
+           ns.data_emissao,
+           ns.data_saida,
+           pd.data_entrega,
+           zovek.formata_cnpj(cl.cgc) AS cliente_cnpj,
+           zovek.formata_rg_inscricao(cl.inscricao_estadual, cl.tipo_pessoa, cl.uf) AS cliente_ie_rg,
+           coalesce(CAST(cl.codigo_cliente AS TEXT), '') || ' - ' || coalesce(cl.razao_social, '') || chr(13)
+             || 'CEP: ' || coalesce(cl.cep, '') || ', ' || coalesce(cl.endereco, '') || ', ' || coalesce(cl.numero, '')
+             || ' - ' || coalesce(cl.cidade, '') || coalesce(cl.uf, '') AS cliente_descricao,
+           coalesce(nullif(ro.placa_veiculo, ''), ro.placa_carreta) AS placa_veiculo
+      FROM pedidos p
+           JOIN zovek_ven.pedido pd
+             ON pd.sequencial_pedido = p.sequencial_pedido
+           JOIN zovek_mat.nota_saida ns
+             ON ns.sequencial_nota_saida = p.sequencial_nota_saida
+           JOIN zovek_fin.cliente cl
+             ON cl.codigo_cliente = pd.codigo_cliente
+           JOIN zovek_ven.romaneio ro
+             ON ro.sequencial_romaneio = pd.sequencial_romaneio
+),
+-- One row per shipped lot entry of those orders. Materialized so that each
+-- code, above all the traceability text, is worked out once per lot.
+lotes AS MATERIALIZED (
+    SELECT c.sequencial_pedido,
+           coalesce(nullif(le.codigo_sif, ''), emp.sif_texto) COLLATE "C" AS codigo_sif,
+           zovek.to_number(CASE WHEN c.exibe_prod_expedicao = 1 THEN prd_exp.codigo_produto
                                 ELSE prd_ped.codigo_produto END) AS codigo_produto,
-           CASE WHEN pd.exibe_prod_expedicao = 1 THEN prd_exp.descricao
+           CASE WHEN c.exibe_prod_expedicao = 1 THEN prd_exp.descricao
                 ELSE prd_ped.descricao END COLLATE "C" AS descricao_produto,
            le.data_abate,
            le.data_validade,
@@ -61,16 +96,12 @@ tmp AS MATERIALIZED (
            le.peso AS peso_liquido,
            le.tara_total + coalesce(le.peso_padrao_real, le.peso) AS peso_bruto,
            CASE WHEN nullif(itpcp.rastreabilidade, '') IS NOT NULL THEN itpcp.rastreabilidade
-                -- trim() takes off the blank of the sign position of to_char.
                 WHEN le.data_abate IS NOT NULL THEN
-                     trim(coalesce(zovek.to_char((SELECT e.sif FROM zovek_fis.empresa e
-                                                   WHERE e.codigo_empresa = :CODIGO_EMPRESA), '0000'), '')
-                          || to_char(le.data_abate, 'ddmmyy') || 'øøøø')
+                     emp.sif_rastreio || to_char(le.data_abate, 'ddmmyy') || 'øøøø'
                 -- cco, the text of the quartering records of carcasses of
                 -- classification cco, read only for the lots that need it.
                 ELSE (SELECT max(CASE WHEN la.rastreado = 1 THEN
-                                           coalesce(CAST((SELECT e.sif FROM zovek_fis.empresa e
-                                                           WHERE e.codigo_empresa = :CODIGO_EMPRESA) AS TEXT), '')
+                                           coalesce(emp.sif_texto, '')
                                            || coalesce(to_char(r.data_abate, 'ddmmyy'), '') || 'øøøø'
                                       ELSE '-' END COLLATE "C")
                         FROM zovek_pcp.quarteio q
@@ -83,9 +114,10 @@ tmp AS MATERIALIZED (
                        WHERE q.id_lote_entrada = le.id_lote_entrada
                          AND p.tipo_classificacao = 'cco')
            END COLLATE "C" AS rastreabilidade
-      FROM pedidos pd
+      FROM cabecalhos c
+           CROSS JOIN empresa emp
            JOIN zovek_ven.item_pedido ip
-             ON ip.sequencial_pedido = pd.sequencial_pedido
+             ON ip.sequencial_pedido = c.sequencial_pedido
            JOIN zovek_ven.produto prd_ped
              ON prd_ped.sequencial_produto = ip.sequencial_produto
            JOIN zovek_ven.item_pedido_lote ipl
@@ -96,45 +128,42 @@ tmp AS MATERIALIZED (
              ON prd_exp.sequencial_produto = le.sequencial_produto
            LEFT JOIN zovek_pcp.item_tabela_pcp itpcp
              ON itpcp.id_item_tabela_pcp = le.id_item_tabela_pcp
-     WHERE pd.sequencial_nota_saida IS NOT NULL
 ),
 -- Lots with equal columns collapse into one row; sums skip nulls and are
--- null over nulls only.
+-- null over nulls only. The grouping keys are listed in the order of the
+-- numbering below.
 grupos AS (
-    SELECT tmp.sequencial_pedido,
-           tmp.sequencial_nota_saida,
-           tmp.codigo_sif,
-           tmp.codigo_produto,
-           tmp.descricao_produto,
-           tmp.data_abate,
-           tmp.data_validade,
-           tmp.data_producao,
-           tmp.rastreabilidade,
-           sum(tmp.quantidade) AS quantidade,
-           sum(tmp.peso_liquido) AS peso_liquido,
-           sum(tmp.peso_bruto) AS peso_bruto,
+    SELECT l.sequencial_pedido,
+           l.codigo_sif,
+           l.codigo_produto,
+           l.data_abate,
+           l.data_validade,
+           l.data_producao,
+           l.rastreabilidade,
+           l.descricao_produto,
+           sum(l.quantidade) AS quantidade,
+           sum(l.peso_liquido) AS peso_liquido,
+           sum(l.peso_bruto) AS peso_bruto,
            -- The report prints the product columns on row 1 of each group only;
            -- the rest of the keys just make the numbering repeatable.
-           row_number() OVER (PARTITION BY tmp.sequencial_pedido, tmp.codigo_sif, tmp.codigo_produto
-                              ORDER BY tmp.data_abate NULLS FIRST, tmp.data_validade NULLS FIRST,
-                                       tmp.data_producao NULLS FIRST, tmp.rastreabilidade NULLS FIRST,
-                                       tmp.descricao_produto NULLS FIRST) AS quebra_produto
-      FROM tmp
-     GROUP BY tmp.sequencial_pedido, tmp.sequencial_nota_saida, tmp.codigo_sif, tmp.codigo_produto,
-              tmp.descricao_produto, tmp.data_abate, tmp.data_validade, tmp.data_producao, tmp.rastreabilidade
+           row_number() OVER (PARTITION BY l.sequencial_pedido, l.codigo_sif, l.codigo_produto
+                              ORDER BY l.data_abate NULLS FIRST, l.data_validade NULLS FIRST,
+                                       l.data_producao NULLS FIRST, l.rastreabilidade NULLS FIRST,
+                                       l.descricao_produto NULLS FIRST) AS quebra_produto
+      FROM lotes l
+     GROUP BY l.sequencial_pedido, l.codigo_sif, l.codigo_produto, l.data_abate, l.data_validade,
+              l.data_producao, l.rastreabilidade, l.descricao_produto
 )
 SELECT g.sequencial_pedido  AS "SEQUENCIAL_PEDIDO",
-       pd.sequencial_romaneio AS "SEQUENCIAL_ROMANEIO",
-       ns.nota_saida        AS "NOTA_SAIDA",
-       ns.data_emissao      AS "DATA_EMISSAO",
-       ns.data_saida        AS "DATA_SAIDA",
-       pd.data_entrega      AS "DATA_ENTREGA",
-       zovek.formata_cnpj(cl.cgc) AS "CLIENTE_CNPJ",
-       zovek.formata_rg_inscricao(cl.inscricao_estadual, cl.tipo_pessoa, cl.uf) AS "CLIENTE_IE_RG",
-       coalesce(CAST(cl.codigo_cliente AS TEXT), '') || ' - ' || coalesce(cl.razao_social, '') || chr(13)
-         || 'CEP: ' || coalesce(cl.cep, '') || ', ' || coalesce(cl.endereco, '') || ', ' || coalesce(cl.numero, '')
-         || ' - ' || coalesce(cl.cidade, '') || coalesce(cl.uf, '') AS "CLIENTE_DESCRICAO",
-       coalesce(nullif(ro.placa_veiculo, ''), ro.placa_carreta) AS "PLACA_VEICULO",
+       c.sequencial_romaneio AS "SEQUENCIAL_ROMANEIO",
+       c.nota_saida         AS "NOTA_SAIDA",
+       c.data_emissao       AS "DATA_EMISSAO",
+       c.data_saida         AS "DATA_SAIDA",
+       c.data_entrega       AS "DATA_ENTREGA",
+       c.cliente_cnpj       AS "CLIENTE_CNPJ",
+       c.cliente_ie_rg      AS "CLIENTE_IE_RG",
+       c.cliente_descricao  AS "CLIENTE_DESCRICAO",
+       c.placa_veiculo      AS "PLACA_VEICULO",
        g.codigo_sif         AS "CODIGO_SIF",
        g.codigo_produto     AS "CODIGO_PRODUTO",
        g.descricao_produto  AS "DESCRICAO_PRODUTO",
@@ -147,13 +176,7 @@ SELECT g.sequencial_pedido  AS "SEQUENCIAL_PEDIDO",
        g.peso_bruto         AS "PESO_BRUTO",
        g.quebra_produto     AS "QUEBRA_PRODUTO"
   FROM grupos g
-       JOIN zovek_ven.pedido pd
-         ON pd.sequencial_pedido = g.sequencial_pedido
-       JOIN zovek_mat.nota_saida ns
-         ON ns.sequencial_nota_saida = g.sequencial_nota_saida
-       JOIN zovek_fin.cliente cl
-         ON cl.codigo_cliente = pd.codigo_cliente
-       JOIN zovek_ven.romaneio ro
-         ON ro.sequencial_romaneio = pd.sequencial_romaneio
+       JOIN cabecalhos c
+         ON c.sequencial_pedido = g.sequencial_pedido
  -- Oracle puts nulls last in ascending order; row 1 of a group comes first.
  ORDER BY g.sequencial_pedido, g.codigo_sif NULLS LAST, g.codigo_produto NULLS LAST, g.quebra_produto
