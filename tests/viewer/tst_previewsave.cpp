@@ -187,7 +187,7 @@ void PreviewSaveTest::failureLeavesTheOldFile()
     QVERIFY(p.open());
     QTemporaryDir dir;
     p.preview.replace = true;
-    MessageBoxCatcher boxes;
+    ModalCatcher boxes;
     for (const QString &name : {QStringLiteral("antigo.xlsx"), QStringLiteral("antigo.csv")}) {
         p.preview.saveAs = dir.filePath(name);
         QVERIFY(writeFile(p.preview.saveAs, "antigo"));
