@@ -8,7 +8,7 @@ namespace r209 {
 // The database dialects the library can speak. Every layer that owns
 // statements keeps them as resources in a folder per dialect (the session's in
 // :/session/sql/<dialect>/, a report's beside the report), one file a
-// statement, so that a reviewer can read the same statement of two dialects
+// statement, so that the same statement of two dialects can be read
 // side by side.
 enum class SqlDialect {
     Sqlite,
