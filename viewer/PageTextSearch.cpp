@@ -60,15 +60,15 @@ void PageTextSearch::setPattern(const QString &pattern, bool accentSensitive)
     m_folded = fold(pattern, accentSensitive);
 }
 
-QList<TextMatch> PageTextSearch::find(const engine::LaidOutPage &page, int pageIndex) const
+QList<TextMatch> PageTextSearch::find(const QList<engine::PageText> &texts, int pageIndex) const
 {
     QList<TextMatch> matches;
     if (m_folded.isEmpty())
         return matches;
     const bool asciiPattern = isAscii(m_folded);
     QList<int> origins;
-    for (int t = 0; t < page.texts.size(); ++t) {
-        const QString &text = page.texts[t].text;
+    for (int t = 0; t < texts.size(); ++t) {
+        const QString &text = texts[t].text;
         if (isAscii(text)) {
             // Most report text: no folding needed, positions map one to one.
             if (!asciiPattern)
@@ -85,9 +85,9 @@ QList<TextMatch> PageTextSearch::find(const engine::LaidOutPage &page, int pageI
             matches.append({pageIndex, t, first, last - first + 1});
         }
     }
-    std::stable_sort(matches.begin(), matches.end(), [&page](const TextMatch &a, const TextMatch &b) {
-        const engine::PageText &x = page.texts[a.text];
-        const engine::PageText &y = page.texts[b.text];
+    std::stable_sort(matches.begin(), matches.end(), [&texts](const TextMatch &a, const TextMatch &b) {
+        const engine::PageText &x = texts[a.text];
+        const engine::PageText &y = texts[b.text];
         if (std::abs(x.baseline - y.baseline) > 0.5f)
             return x.baseline < y.baseline;
         if (a.text != b.text)

@@ -8,6 +8,7 @@
 
 namespace r209::engine {
 struct LaidOutPage;
+struct PageText;
 struct PageResources;
 class TextMeasurer;
 } // namespace r209::engine
@@ -38,8 +39,8 @@ public:
     bool accentSensitive() const { return m_accentSensitive; }
     bool isEmpty() const { return m_folded.isEmpty(); }
 
-    // The matches of one page, top to bottom, left to right.
-    QList<TextMatch> find(const engine::LaidOutPage &page, int pageIndex) const;
+    // The matches of one page (its text runs), top to bottom, left to right.
+    QList<TextMatch> find(const QList<engine::PageText> &texts, int pageIndex) const;
 
     // Where a match lies on its page, in millimetres.
     QRectF box(const engine::LaidOutPage &page, const TextMatch &match);

@@ -111,6 +111,7 @@ void ReportViewer::PrintToDevices()
     m_pageView->setPage(nullptr);
     m_thumbnailModel->setRun(nullptr);
     m_pageNo = 0;
+    m_pageTexts.clear();
     m_matches.clear();
     m_scannedPages = 0;
     m_currentMatch = -1;
@@ -121,6 +122,7 @@ void ReportViewer::PrintToDevices()
 
     setStatus(tr("Gerando página %1 ...").arg(1));
     m_run->layoutNextPage();
+    indexNewPages();
     const bool more = !m_run->isFinished();
     if (more)
         m_layoutTimer->start();
@@ -141,8 +143,8 @@ void ReportViewer::layoutSomePages()
     QElapsedTimer slice;
     slice.start();
     try {
-        while (slice.elapsed() < layoutSliceMs && m_run->layoutNextPage()) {
-        }
+        while (slice.elapsed() < layoutSliceMs && m_run->layoutNextPage())
+            indexNewPages();
     } catch (...) {
         // A run that failed half way produces nothing more.
         m_layoutTimer->stop();
@@ -156,6 +158,13 @@ void ReportViewer::layoutSomePages()
         emit layoutFinished();
     }
     updateStatus();
+}
+
+void ReportViewer::indexNewPages()
+{
+    // The list is shared with the page, not copied.
+    for (int index = int(m_pageTexts.size()); index < m_run->pageCount(); ++index)
+        m_pageTexts.append(m_run->page(index).texts);
 }
 
 void ReportViewer::pagesAdded()
@@ -364,8 +373,9 @@ bool ReportViewer::scanNewPages()
     if (!m_run || m_search.isEmpty())
         return false;
     const qsizetype before = m_matches.size();
-    for (; m_scannedPages < m_run->pageCount(); ++m_scannedPages)
-        m_matches.append(m_search.find(m_run->page(m_scannedPages), m_scannedPages));
+    indexNewPages();
+    for (; m_scannedPages < m_pageTexts.size(); ++m_scannedPages)
+        m_matches.append(m_search.find(m_pageTexts[m_scannedPages], m_scannedPages));
     if (m_matches.size() == before)
         return false;
     emit matchesChanged();
@@ -418,6 +428,7 @@ ReportViewer::FindResult ReportViewer::step(int direction)
         // the first, the last one): lay them out until one does.
         while ((direction < 0 || next >= m_matches.size()) && !m_run->isFinished()) {
             m_run->layoutNextPage();
+            indexNewPages();
             scanNewPages();
         }
         pagesAdded();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exports/ExportResult.h"
+#include "reportengine/layout/LaidOutPage.h"
 #include "viewer/PageTextSearch.h"
 #include "viewer/PreviewDocument.h"
 #include "viewer/ReportSaver.h"
@@ -135,6 +136,7 @@ private:
     void showPage(int pageNo);
     void setStatus(const QString &status);
     void updateStatus();
+    void indexNewPages();
     void pagesAdded();
     // Searches the pages laid out since the last look; true when it found more.
     bool scanNewPages();
@@ -154,6 +156,9 @@ private:
     int m_pageNo = 0;
     QString m_status;
     PageTextSearch m_search;
+    // Every laid-out page's text runs, taken as the page is laid out: the run
+    // lets old pages go, and a search must not lay them out again.
+    QList<QList<engine::PageText>> m_pageTexts;
     QList<TextMatch> m_matches;
     int m_scannedPages = 0;
     int m_currentMatch = -1;

@@ -19,6 +19,7 @@
 #include "viewer/TCF_Preview7.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -60,7 +61,9 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     viewer.PrintToDevices();
-    viewer.run()->layoutAll();
+    // Laid out as on screen: the viewer's own slices between events.
+    while (viewer.isBusy())
+        QCoreApplication::processEvents();
     std::printf("layout of %d pages                         %8.3f s\n", viewer.run()->pageCount(), seconds(timer));
     viewer.FirstPage();
 
