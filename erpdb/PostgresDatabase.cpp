@@ -6,6 +6,7 @@
 #include "session/Error.h"
 
 #include <QSqlDriver>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QStringList>
 #include <QVariant>
@@ -56,6 +57,13 @@ bool logonRefused(const QString &message)
     return false;
 }
 
+// The server answers in English; the message names the database alone.
+bool databaseMissing(const QString &message)
+{
+    static const QRegularExpression missing(QStringLiteral("database \".*\" does not exist"));
+    return missing.match(message).hasMatch();
+}
+
 } // namespace
 
 QSqlDatabase PostgresDatabase::open(const QString &connectionName, const PostgresUri &uri, const QString &user,
@@ -75,6 +83,8 @@ QSqlDatabase PostgresDatabase::open(const QString &connectionName, const Postgre
             const QString message = SqlErrorText::of(db.lastError());
             if (logonRefused(message))
                 throw Error(QStringLiteral("Usuário ou senha inválidos; logon negado."));
+            if (databaseMissing(message))
+                throw Error(QStringLiteral("O banco de dados não existe no servidor PostgreSQL (%1).").arg(uri.describe()));
             throw Error(QStringLiteral("Não foi possível conectar ao servidor PostgreSQL (%1): %2")
                             .arg(uri.describe(), message.section(QLatin1Char('\n'), 0, 0).trimmed()));
         }

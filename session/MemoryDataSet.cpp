@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlResult>
@@ -36,6 +37,8 @@ MemoryDataSet MemoryDataSet::read(QSqlQuery &query, const QList<QMetaType> &decl
         QMetaType type;
         if (i < declaredTypes.size() && declaredTypes[i].isValid()) {
             type = declaredTypes[i];
+        } else if (query.driver() && query.driver()->dbmsType() == QSqlDriver::PostgreSQL) {
+            type = TypeMap::serverTypeOf(record.field(i));
         } else {
             // Qt's SQLite driver reports INTEGER columns as int yet returns 64-bit
             // values, so the driver's own type is taken from SQLite's rules.

@@ -66,6 +66,42 @@ TypeMap::SourceColumn TypeMap::fromDeclaredType(const QString &declared)
     return {};
 }
 
+namespace {
+
+// PostgreSQL's type oids (pg_type.h), which QPSQL reports as the field's type id.
+constexpr int NumericOid = 1700;
+constexpr int DateOid = 1082;
+constexpr int TimestampOid = 1114;
+constexpr int TimestampTzOid = 1184;
+
+} // namespace
+
+TypeMap::SourceColumn TypeMap::fromServerField(const QSqlField &field)
+{
+    switch (field.typeID()) {
+    case NumericOid:
+        // A numeric without precision and scale has no declared size: no rule.
+        if (field.length() <= 0 || field.precision() < 0)
+            return {};
+        return {field.precision() > 0 ? Source::FmtBCD : Source::BCD, field.length(), field.precision()};
+    case DateOid:
+    case TimestampOid:
+    case TimestampTzOid:
+        return {Source::DateTime, 0, 0};
+    default:
+        return {};
+    }
+}
+
+QMetaType TypeMap::serverTypeOf(const QSqlField &field)
+{
+    const SourceColumn source = fromServerField(field);
+    const Target target = map(source.source, source.precision, source.scale);
+    if (target == Target::Unchanged && source.source == Source::BCD && source.precision <= 18)
+        return QMetaType::fromType<qlonglong>();
+    return metaTypeOf(target, field.metaType());
+}
+
 QMetaType TypeMap::metaTypeOf(Target target, QMetaType driverType)
 {
     switch (target) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMetaType>
+#include <QSqlField>
 #include <QString>
 
 namespace r209 {
@@ -34,6 +35,15 @@ public:
     static Target map(Source source, int precision, int scale);
     // Reads a declared column type such as "NUMBER(4,0)" or "DATE".
     static SourceColumn fromDeclaredType(const QString &declared);
+    // The same rules for a column of a PostgreSQL result, from the field the
+    // QPSQL driver describes (type oid, and for numeric(p,s) length p and
+    // precision s): numeric(p,s) is FmtBCD when s > 0 and BCD when s = 0,
+    // date and timestamp are DateTime.
+    static SourceColumn fromServerField(const QSqlField &field);
+    // The type a server column arrives in: the rule's, else a whole-number
+    // numeric(p,0) of up to 18 digits as a 64-bit integer (as SQLite holds
+    // such a column), else the driver's.
+    static QMetaType serverTypeOf(const QSqlField &field);
     // The type a value of the target arrives in (Unchanged keeps `driverType`).
     static QMetaType metaTypeOf(Target target, QMetaType driverType);
     // The type SQLite stores under a declared type (its affinity rules):

@@ -1,5 +1,5 @@
 // The plug-in as the host sees it: loaded with dlopen, driven through its
-// five C entry points only.
+// five C entry points only, with SERVER NAME a folder or a server URI.
 
 #include "FixtureDatabase.h"
 #include "PluginHost.h"
@@ -60,6 +60,10 @@ class ExportsTest : public QObject
     Q_OBJECT
 
 private slots:
+    // Every case that touches a database runs on the embedded one and on the server.
+    void initTestCase_data() { FixtureDatabase::addBackendRows(); }
+    void init() { FixtureDatabase::takeBackendOfGlobalRow(); }
+
     void exactlyTheFiveEntryPoints()
     {
         QProcess nm;
@@ -101,15 +105,18 @@ private slots:
         QTest::newRow("missing user") << QByteArray("SERVER NAME=@DB@") << QStringLiteral("logon negado");
         QTest::newRow("wrong password") << QByteArray("SERVER NAME=@DB@\r\nUSER NAME=" + FixtureDatabase::User.toUtf8() + "\r\nPASSWORD=x")
                                         << QStringLiteral("logon negado");
-        QTest::newRow("folder that is no database") << QByteArray("SERVER NAME=@DB@/sub" + logon) << QStringLiteral("não existe");
-        QTest::newRow("a file, not a folder") << QByteArray("SERVER NAME=@DB@/zovek.db" + logon) << QStringLiteral("não existe");
+        QTest::newRow("folder that is no database") << QByteArray("SERVER NAME=@DB:sub@" + logon) << QStringLiteral("não existe");
+        QTest::newRow("a file, not a folder") << QByteArray("SERVER NAME=@DB:zovek.db@" + logon) << QStringLiteral("não existe");
     }
     void badInput()
     {
         QFETCH(QByteArray, text);
         QFETCH(QString, messagePart);
         FixtureDatabase db;
-        text.replace("@DB@", db.folder().toUtf8());
+        // @DB:name@ names a location under the database's own that holds none.
+        for (const QByteArray &relative : {QByteArray("sub"), QByteArray("zovek.db")})
+            text.replace("@DB:" + relative + "@", db.locationWithin(QString::fromUtf8(relative)).toUtf8());
+        text.replace("@DB@", db.location().toUtf8());
         const QStringList before = listing(db.folder());
         PluginHost host;
         QCOMPARE(host.DBSyncXE(text.constData()), 1);

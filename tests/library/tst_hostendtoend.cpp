@@ -1,6 +1,6 @@
 // A host's whole report request: load the plug-in, connect, launch the form
 // modally, fill it in, preview and page, print to a PDF file, close, LibExit;
-// then read the PDF back.
+// then read the PDF back. On the embedded database and on the server.
 
 #include "PdfText.h"
 #include "PluginHost.h"
@@ -34,6 +34,10 @@ class HostEndToEndTest : public QObject
     Q_OBJECT
 
 private slots:
+    // Every case that touches a database runs on the embedded one and on the server.
+    void initTestCase_data() { FixtureDatabase::addBackendRows(); }
+    void init() { FixtureDatabase::takeBackendOfGlobalRow(); }
+
     void reportRequest()
     {
         R209FormFixture db;

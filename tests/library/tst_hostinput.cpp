@@ -1,7 +1,7 @@
 // What a host hands the library, at its edges: company codes that are no
 // 32-bit integer (SetEmpresa and "DEFAULT COMPANY"), the decimal separator of
 // "DEFAULT COMPANY", the modal flag's byte, and a modeless report form still
-// open when LibExit runs.
+// open when LibExit runs. On the embedded database and on the server.
 
 #include "FixtureDatabase.h"
 #include "PluginHost.h"
@@ -43,6 +43,10 @@ class TestHostInput : public QObject
     Q_OBJECT
 
 private slots:
+    // Every case that touches a database runs on the embedded one and on the server.
+    void initTestCase_data() { FixtureDatabase::addBackendRows(); }
+    void init() { FixtureDatabase::takeBackendOfGlobalRow(); }
+
     void setEmpresaOutsideTheIntegerRange_data()
     {
         QTest::addColumn<double>("code");

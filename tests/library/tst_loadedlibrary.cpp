@@ -1,5 +1,6 @@
 // The library's loaded state driven in-process: connection text to session,
-// reconnects, company switches and LibExit.
+// reconnects, company switches and LibExit, on the embedded database and on
+// the server.
 
 #include "FixtureDatabase.h"
 #include "library/LoadedLibrary.h"
@@ -25,7 +26,13 @@ class LoadedLibraryTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { LoadedLibrary::load(); }
+    // Every case that touches a database runs on the embedded one and on the server.
+    void initTestCase_data() { FixtureDatabase::addBackendRows(); }
+    void init()
+    {
+        FixtureDatabase::takeBackendOfGlobalRow();
+        LoadedLibrary::load();
+    }
     void cleanup() { LoadedLibrary::unload(); }
 
     void defaultCompany_data()
@@ -65,7 +72,7 @@ private slots:
     void reconnectWithAnotherUser()
     {
         FixtureDatabase db;
-        db.exec(QStringLiteral("INSERT INTO zovek.usuario(nome, senha_hash) SELECT 'OUTRO', senha_hash FROM zovek.usuario"));
+        db.addUser(QStringLiteral("OUTRO"), FixtureDatabase::Password);
         LoadedLibrary &library = LoadedLibrary::instance();
         library.connect(db.connectionText());
         QByteArray other = db.connectionText();

@@ -1,4 +1,5 @@
 #include "PdfText.h"
+#include "ToolDemo.h"
 #include "ToolProcess.h"
 
 #include <QDate>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/resource.h>
+#include <map>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -66,14 +69,17 @@ QMap<QString, QByteArray> folderContents(const QString &folder)
 
 } // namespace
 
-// r209 pdf as other tools call it: a demo database, the PDF read back, and
-// the one-line failures.
+// r209 pdf as other tools call it: a demo database (a folder, or a database
+// on the server), the PDF read back, and the one-line failures.
 class R209PdfCommandTest : public QObject
 {
     Q_OBJECT
 
 private slots:
+    // Every case runs on the embedded database and on the server.
+    void initTestCase_data() { FixtureDatabase::addBackendRows(); }
     void initTestCase();
+    void init();
     void wholeReportOfTheDemoDatabase();
     void pagesAsPngs();
     void unknownOrderGivesOneBlankPage();
@@ -89,33 +95,44 @@ private slots:
     void failures();
 
 private:
-    QStringList connection() const;
+    // The demo of the current backend, made by the tool on first use.
+    const ToolDemo &demo();
+    QStringList connection();
 
     QTemporaryDir m_dir;
-    QString m_password;
+    std::map<FixtureDatabase::Backend, std::unique_ptr<ToolDemo>> m_demos;
     QString m_from;
     QString m_to;
 };
 
 void R209PdfCommandTest::initTestCase()
 {
-    const QString folder = m_dir.filePath(QStringLiteral("db"));
-    const ToolRun demo = runTool({QStringLiteral("db"), QStringLiteral("demo"), folder, QStringLiteral("--orders"), QStringLiteral("40")});
-    QVERIFY2(demo.exitCode == 0, qPrintable(demo.errText()));
-    const QSettings settings(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("r209/r209.ini")),
-                             QSettings::IniFormat);
-    m_password = settings.value(QStringLiteral("demo/password")).toString();
-    QVERIFY(!m_password.isEmpty());
     // The demo bills orders over this month and the two before it.
     const QDate today = QDate::currentDate();
     m_from = QDate(today.year(), today.month(), 1).addMonths(-2).toString(QStringLiteral("dd/MM/yyyy"));
     m_to = QDate(today.year(), today.month(), today.daysInMonth()).toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-QStringList R209PdfCommandTest::connection() const
+void R209PdfCommandTest::init()
 {
-    return {QStringLiteral("--db"), m_dir.filePath(QStringLiteral("db")), QStringLiteral("--user"), QStringLiteral("DEMO"),
-            QStringLiteral("--password"), m_password, QStringLiteral("--company"), QStringLiteral("1"),
+    FixtureDatabase::takeBackendOfGlobalRow();
+    const ToolDemo &made = demo();
+    QVERIFY2(made.made.exitCode == 0, qPrintable(made.made.errText()));
+    QVERIFY(!made.password.isEmpty());
+}
+
+const ToolDemo &R209PdfCommandTest::demo()
+{
+    std::unique_ptr<ToolDemo> &made = m_demos[FixtureDatabase::currentBackend()];
+    if (!made)
+        made = std::make_unique<ToolDemo>(FixtureDatabase::currentBackend(), QStringList{QStringLiteral("--orders"), QStringLiteral("40")});
+    return *made;
+}
+
+QStringList R209PdfCommandTest::connection()
+{
+    return {QStringLiteral("--db"), demo().location, QStringLiteral("--user"), QStringLiteral("DEMO"),
+            QStringLiteral("--password"), demo().password, QStringLiteral("--company"), QStringLiteral("1"),
             QStringLiteral("--from"), m_from, QStringLiteral("--to"), m_to};
 }
 
@@ -306,11 +323,11 @@ void R209PdfCommandTest::badPngFolderLeavesThePdf()
 
 void R209PdfCommandTest::outputNamingADatabaseFile_data()
 {
-    QTest::addColumn<QString>("name"); // relative to the test's folder
-    QTest::addColumn<QString>("link"); // made a symbolic (s:) or hard (h:) link to db/zovek_ven.db first
-    QTest::newRow("a schema file") << QStringLiteral("db/zovek_ven.db") << QString();
-    QTest::newRow("the same, spelt otherwise") << QStringLiteral("db/../db/./zovek_fis.db") << QString();
-    QTest::newRow("SQLite's journal beside it") << QStringLiteral("db/zovek.db-journal") << QString();
+    QTest::addColumn<QString>("name"); // relative to the folder that holds the database folder "demo"
+    QTest::addColumn<QString>("link"); // made a symbolic (s:) or hard (h:) link to demo/zovek_ven.db first
+    QTest::newRow("a schema file") << QStringLiteral("demo/zovek_ven.db") << QString();
+    QTest::newRow("the same, spelt otherwise") << QStringLiteral("demo/../demo/./zovek_fis.db") << QString();
+    QTest::newRow("SQLite's journal beside it") << QStringLiteral("demo/zovek.db-journal") << QString();
     QTest::newRow("a symbolic link to it") << QStringLiteral("ligacao.pdf") << QStringLiteral("s");
     QTest::newRow("a hard link to it") << QStringLiteral("outro-nome.pdf") << QStringLiteral("h");
 }
@@ -319,8 +336,10 @@ void R209PdfCommandTest::outputNamingADatabaseFile()
 {
     QFETCH(QString, name);
     QFETCH(QString, link);
-    const QString target = m_dir.filePath(name);
-    const QString database = m_dir.filePath(QStringLiteral("db"));
+    if (FixtureDatabase::currentBackend() == FixtureDatabase::Backend::Server)
+        QSKIP("about the files of the embedded database's folder");
+    const QString database = demo().location;
+    const QString target = QFileInfo(database).dir().filePath(name);
     if (link == QStringLiteral("s"))
         QVERIFY(QFile::link(QDir(database).filePath(QStringLiteral("zovek_ven.db")), target));
     if (link == QStringLiteral("h"))

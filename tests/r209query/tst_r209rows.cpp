@@ -1,7 +1,9 @@
 // The built r209 tool run as a process: `r209 rows` (its CSV, its option
-// checks) and `r209 db demo` (the database it makes, read back through rows).
+// checks) and `r209 db demo` (the database it makes, read back through rows),
+// on a folder and on the server alike.
 
 #include "ReportFixture.h"
+#include "ToolDemo.h"
 #include "ToolProcess.h"
 
 #include "erpdb/EmbeddedDatabase.h"
@@ -82,6 +84,10 @@ class TestR209Rows : public QObject
     Q_OBJECT
 
 private slots:
+    // Every case runs on the embedded database and on the server.
+    void initTestCase_data() { FixtureDatabase::addBackendRows(); }
+    void init() { FixtureDatabase::takeBackendOfGlobalRow(); }
+
     void csv();
     void badOptions_data();
     void badOptions();
@@ -107,7 +113,7 @@ void TestR209Rows::csv()
     other.productionTableCode = QStringLiteral("L02,03");
     db.addLot(other);
 
-    const ToolRun run = runTool(rowsArguments(db.folder(), ReportFixture::User, ReportFixture::Password)
+    const ToolRun run = runTool(rowsArguments(db.location(), ReportFixture::User, ReportFixture::Password)
                             + QStringList{QStringLiteral("--company"), QStringLiteral("1"), QStringLiteral("--from"),
                                           QStringLiteral("05/03/2024"), QStringLiteral("--to"),
                                           QStringLiteral("05/03/2024")});
@@ -201,7 +207,7 @@ void TestR209Rows::badOptions()
     lot.product = 7;
     db.addLot(lot);
 
-    QStringList arguments{QStringLiteral("rows"), QStringLiteral("--db"), db.folder(), QStringLiteral("--user"),
+    QStringList arguments{QStringLiteral("rows"), QStringLiteral("--db"), db.location(), QStringLiteral("--user"),
                           ReportFixture::User};
     if (!options.contains(QStringLiteral("--password")))
         arguments << QStringLiteral("--password") << ReportFixture::Password;
@@ -217,11 +223,10 @@ void TestR209Rows::badOptions()
 // passes the filters is counted once, for every company and month.
 void TestR209Rows::demoDatabase()
 {
-    QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("demo"));
-    const QStringList make{QStringLiteral("db"), QStringLiteral("demo"), folder, QStringLiteral("--orders"),
-                           QStringLiteral("150"), QStringLiteral("--seed"), QStringLiteral("7")};
-    ToolRun run = runTool(make);
+    const QStringList make{QStringLiteral("--orders"), QStringLiteral("150"), QStringLiteral("--seed"), QStringLiteral("7")};
+    const ToolDemo demo(FixtureDatabase::currentBackend(), make);
+    const QString folder = demo.location;
+    ToolRun run = demo.made;
     QVERIFY2(run.exitCode == 0, run.err.constData());
 
     const QString user = r209::LibrarySettings::value(r209::LibrarySettings::DemoUserKey);
@@ -229,14 +234,14 @@ void TestR209Rows::demoDatabase()
     QVERIFY(!user.isEmpty());
     QVERIFY(password.size() >= 16);
     QVERIFY(!run.out.contains(password.toUtf8()));
-    QCOMPARE(r209::LibrarySettings::value(r209::LibrarySettings::DemoDatabaseKey), QFileInfo(folder).absoluteFilePath());
+    QCOMPARE(r209::LibrarySettings::value(r209::LibrarySettings::DemoDatabaseKey), demo.location);
     QCOMPARE(QFileInfo(r209::LibrarySettings::filePath()).permissions() & 0x0077, QFileDevice::Permissions());
 
-    run = runTool(make);
+    run = demo.makeAgain();
     QVERIFY(run.exitCode > 0);
     QVERIFY(run.err.contains("já contém"));
 
-    QSqlDatabase admin = r209::EmbeddedDatabase::openAdmin(QStringLiteral("demo-admin"), folder);
+    QSqlDatabase admin = demo.admin(QStringLiteral("demo-admin"));
     {
         QSqlQuery q(admin);
         QVERIFY(q.exec(QStringLiteral("SELECT logotipo FROM zovek_fis.empresa ORDER BY codigo_empresa")));
@@ -247,9 +252,11 @@ void TestR209Rows::demoDatabase()
         QVERIFY(q.exec(QStringLiteral("SELECT cgc FROM zovek_fin.cliente")));
         while (q.next())
             QVERIFY2(validRegistry(q.value(0).toString()), qPrintable(q.value(0).toString()));
-        QVERIFY(q.exec(QStringLiteral("SELECT group_concat(codigo_empresa) FROM zovek.permissao_empresa")));
-        QVERIFY(q.next());
-        QCOMPARE(q.value(0).toString(), QStringLiteral("1,2,3"));
+        QVERIFY(q.exec(QStringLiteral("SELECT codigo_empresa FROM zovek.permissao_empresa ORDER BY codigo_empresa")));
+        QStringList companies;
+        while (q.next())
+            companies.append(q.value(0).toString());
+        QCOMPARE(companies.join(QLatin1Char(',')), QStringLiteral("1,2,3"));
     }
 
     const QDate today = QDate::currentDate();
@@ -286,7 +293,7 @@ void TestR209Rows::demoDatabase()
             }
             QSqlQuery expected(admin);
             QVERIFY(expected.prepare(QStringLiteral(
-                "SELECT count(*), total(le.quantidade), total(le.peso) FROM zovek_pcp.lote_entrada le "
+                "SELECT count(*), coalesce(sum(le.quantidade), 0), coalesce(sum(le.peso), 0) FROM zovek_pcp.lote_entrada le "
                 "JOIN zovek_ven.item_pedido_lote ipl ON ipl.id_item_pedido_lote = le.id_item_pedido_lote "
                 "JOIN zovek_ven.item_pedido ip ON ip.sequencial_item_pedido = ipl.sequencial_item_pedido "
                 "JOIN zovek_ven.pedido pd ON pd.sequencial_pedido = ip.sequencial_pedido "
@@ -320,11 +327,9 @@ void TestR209Rows::demoDatabase()
     }
 
     // The same seed on the same day gives the same data.
-    const QString again = dir.filePath(QStringLiteral("again"));
-    run = runTool({QStringLiteral("db"), QStringLiteral("demo"), again, QStringLiteral("--orders"), QStringLiteral("150"),
-                   QStringLiteral("--seed"), QStringLiteral("7")});
-    QVERIFY2(run.exitCode == 0, run.err.constData());
-    run = runTool(rowsArguments(again, user, r209::LibrarySettings::value(r209::LibrarySettings::DemoPasswordKey))
+    const ToolDemo again(FixtureDatabase::currentBackend(), make);
+    QVERIFY2(again.made.exitCode == 0, again.made.err.constData());
+    run = runTool(rowsArguments(again.location, user, again.password)
                   + QStringList{QStringLiteral("--company"), QStringLiteral("1"), QStringLiteral("--from"),
                                 thisMonth.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("--to"),
                                 today.toString(QStringLiteral("dd/MM/yyyy"))});

@@ -1,9 +1,11 @@
 // What only a server has: its logins and the role step, a server that is
 // not there, a session whose backend was killed, a statement cancelled on
 // the server, the installer's all-or-nothing, and passwords in URIs that
-// never reach a message.
+// never reach a message. What both backends share (a refused logon, the
+// role step opening the data, the routines) runs on both in tst_erpdatabase.
 
 #include "DemoFixture.h"
+#include "ErrorMessage.h"
 #include "ReportFixture.h"
 #include "ToolProcess.h"
 #include "erpdb/EmbeddedDatabase.h"
@@ -30,16 +32,6 @@ using namespace r209;
 
 namespace {
 
-QString errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const Error &error) {
-        return error.message();
-    }
-    return {};
-}
-
 void logOn(TGlobal_Library &library, const QString &location, const QString &user, const QString &password,
            const QString &company = QStringLiteral("1"))
 {
@@ -50,21 +42,7 @@ void logOn(TGlobal_Library &library, const QString &location, const QString &use
     c.setParam(ConnectionParams::DefaultCompany, company);
 }
 
-// The fixture's database as its login sees it before any role step.
-QSqlDatabase plainLogin(const FixtureDatabase &db, const QString &name)
-{
-    return PostgresDatabase::open(name, PostgresUri::parse(db.location()), FixtureDatabase::User, FixtureDatabase::Password);
-}
-
 using Run = ToolRun;
-
-// The superuser URI of a new, empty database of the test server.
-QString emptyServerDatabase(const QString &name)
-{
-    FixtureDatabase::execOnServer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-    FixtureDatabase::execOnServer(QStringLiteral("CREATE DATABASE %1").arg(name));
-    return FixtureDatabase::serverUriFor(name, true);
-}
 
 QStringList schemasOf(const QString &database)
 {
@@ -106,7 +84,7 @@ private slots:
         FixtureDatabase db(FixtureDatabase::Backend::Server);
         const QString name = QStringLiteral("plain");
         {
-            QSqlDatabase login = plainLogin(db, name);
+            QSqlDatabase login = db.openLogin(name);
             QSqlQuery q(login);
             QVERIFY(!q.exec(statement));
             QVERIFY2(q.lastError().databaseText().contains(QStringLiteral("permission denied")),
@@ -133,27 +111,6 @@ private slots:
         QCOMPARE(q.value(QStringLiteral("papel")).toString(), QStringLiteral("zovek_user"));
         QCOMPARE(q.value(QStringLiteral("membro")).toBool(), false);
         QCOMPARE(GetUsuarioBanco(library.DBXConnection()), FixtureDatabase::User);
-    }
-
-    void wrongLoginIsRefusedAsOnTheEmbeddedDatabase_data()
-    {
-        QTest::addColumn<QString>("user");
-        QTest::addColumn<QString>("password");
-        QTest::newRow("wrong password") << FixtureDatabase::User << QStringLiteral("errada");
-        QTest::newRow("unknown user") << QStringLiteral("NINGUEM") << FixtureDatabase::Password;
-    }
-    void wrongLoginIsRefusedAsOnTheEmbeddedDatabase()
-    {
-        QFETCH(QString, user);
-        QFETCH(QString, password);
-        for (const auto backend : {FixtureDatabase::Backend::Embedded, FixtureDatabase::Backend::Server}) {
-            FixtureDatabase db(backend);
-            TGlobal_Library library;
-            logOn(library, db.location(), user, password);
-            const QString error = errorOf([&] { library.DBXConnection().open(); });
-            QCOMPARE(error, QStringLiteral("Usuário ou senha inválidos; logon negado."));
-            QVERIFY(!library.DBXConnection().isOpen());
-        }
     }
 
     void serverNotThere_data()
@@ -239,7 +196,7 @@ private slots:
 
     void createIsAllOrNothing()
     {
-        const QString uri = emptyServerDatabase(QStringLiteral("r209_instalacao"));
+        const QString uri = FixtureDatabase::emptyServerDatabase(QStringLiteral("r209_instalacao"));
         // A user name the server cannot take fails after the schemas were made.
         QString error;
         FixtureDatabase::withServerLock([&] {
@@ -285,7 +242,7 @@ private slots:
 
     void demoOnTheServerThroughTheTool()
     {
-        const QString uri = emptyServerDatabase(QStringLiteral("r209_demo_ferramenta"));
+        const QString uri = FixtureDatabase::emptyServerDatabase(QStringLiteral("r209_demo_ferramenta"));
         Run run;
         FixtureDatabase::withServerLock([&] {
             run = runTool({QStringLiteral("db"), QStringLiteral("demo"), uri, QStringLiteral("--orders"), QStringLiteral("30")});

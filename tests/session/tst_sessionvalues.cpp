@@ -1,10 +1,10 @@
-// How values reach the library: the type map rules, the in-memory data set,
-// date-time conversions and the parameter list.
+// How values reach the library: the type map rules, the in-memory data set
+// (on the embedded database and on the server), date-time conversions and
+// the parameter list.
 
 #include "FixtureDatabase.h"
 #include "session/ConnectionParams.h"
 #include "session/DateTimeValue.h"
-#include "erpdb/EmbeddedDatabase.h"
 #include "session/MemoryDataSet.h"
 #include "session/TypeMap.h"
 
@@ -20,6 +20,11 @@ class SessionValuesTest : public QObject
     Q_OBJECT
 
 private slots:
+    // Every case runs on the embedded database and on the server (those that
+    // touch no database run twice).
+    void initTestCase_data() { FixtureDatabase::addBackendRows(); }
+    void init() { FixtureDatabase::takeBackendOfGlobalRow(); }
+
     void typeMapRules_data()
     {
         QTest::addColumn<Source>("source");
@@ -71,12 +76,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QVariant, expected);
         FixtureDatabase db;
-        QSqlDatabase admin = db.admin();
-        QSqlQuery q(admin);
-        QVERIFY(q.exec(QStringLiteral("CREATE TEMP TABLE t(v %1)").arg(declared)));
-        QVERIFY(q.exec(QStringLiteral("INSERT INTO t VALUES (%1), (NULL)").arg(stored)));
-        QVERIFY(q.exec(QStringLiteral("SELECT v FROM t")));
-        const MemoryDataSet set = MemoryDataSet::read(q);
+        const MemoryDataSet set = db.readDeclared(declared, {stored, QStringLiteral("NULL")});
         QCOMPARE(set.rowCount(), 2);
         QCOMPARE(set.value(0, 0).metaType(), expected.metaType());
         QCOMPARE(set.value(0, 0), expected);

@@ -1,14 +1,15 @@
 // Values the database holds that the data set's type cannot carry: an
 // integer beyond the rule's precision, a fraction or a text in an integer
 // column, a date text with letters in it. Each is refused or null, never a
-// wrapped number, a 0 or a date in the year -1.
+// wrapped number, a 0 or a date in the year -1. Only the embedded database
+// holds such values; the server refuses to store them.
 
+#include "ErrorMessage.h"
 #include "FixtureDatabase.h"
 #include "session/DateTimeValue.h"
 #include "session/Error.h"
 #include "session/MemoryDataSet.h"
 
-#include <QSqlQuery>
 #include <QTest>
 
 using namespace r209;
@@ -40,24 +41,54 @@ private slots:
         QFETCH(QString, declared);
         QFETCH(QString, stored);
         QFETCH(bool, refused);
-        FixtureDatabase db;
-        QSqlDatabase admin = db.admin();
-        QSqlQuery q(admin);
-        QVERIFY(q.exec(QStringLiteral("CREATE TEMP TABLE t(v %1)").arg(declared)));
-        QVERIFY(q.exec(QStringLiteral("INSERT INTO t VALUES (%1)").arg(stored)));
-        QVERIFY(q.exec(QStringLiteral("SELECT v FROM t")));
+        FixtureDatabase db(FixtureDatabase::Backend::Embedded);
         if (refused) {
             try {
-                const MemoryDataSet set = MemoryDataSet::read(q);
+                const MemoryDataSet set = db.readDeclared(declared, {stored});
                 QFAIL(qPrintable(QStringLiteral("read as %1").arg(set.value(0, 0).toString())));
             } catch (const Error &error) {
                 QVERIFY2(error.message().contains(QStringLiteral("não cabe")), qPrintable(error.message()));
             }
             return;
         }
-        const MemoryDataSet set = MemoryDataSet::read(q);
+        const MemoryDataSet set = db.readDeclared(declared, {stored});
         QCOMPARE(set.rowCount(), 1);
         QVERIFY2(set.value(0, 0).isNull(), qPrintable(set.value(0, 0).toDateTime().toString(Qt::ISODate)));
+    }
+
+    // The server's column types check every value as it is stored: none of
+    // these is held there as it is, so none can arrive wrapped either.
+    void theServerRefusesToHoldThem_data()
+    {
+        QTest::addColumn<QString>("declared");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QVariant>("held"); // invalid: refused as it is stored
+        const QVariant refused;
+        QTest::newRow("300 in NUMBER(2,0)") << QStringLiteral("NUMBER(2,0)") << QStringLiteral("300") << refused;
+        QTest::newRow("40000 in NUMBER(4,0)") << QStringLiteral("NUMBER(4,0)") << QStringLiteral("40000") << refused;
+        QTest::newRow("3e9 in NUMBER(8,0)") << QStringLiteral("NUMBER(8,0)") << QStringLiteral("3000000000") << refused;
+        QTest::newRow("a fraction in NUMBER(4,0) is rounded") << QStringLiteral("NUMBER(4,0)") << QStringLiteral("12.5")
+                                                              << QVariant::fromValue(qint16(13));
+        QTest::newRow("a text in NUMBER(8,0)") << QStringLiteral("NUMBER(8,0)") << QStringLiteral("'12a'") << refused;
+        QTest::newRow("a text in INTEGER") << QStringLiteral("INTEGER") << QStringLiteral("'x'") << refused;
+        QTest::newRow("letters in the year") << QStringLiteral("DATE") << QStringLiteral("'20x6-03-05 00:00:00'") << refused;
+        QTest::newRow("letters in the day") << QStringLiteral("DATE") << QStringLiteral("'2026-03-0x'") << refused;
+    }
+    void theServerRefusesToHoldThem()
+    {
+        QFETCH(QString, declared);
+        QFETCH(QString, stored);
+        QFETCH(QVariant, held);
+        FixtureDatabase db(FixtureDatabase::Backend::Server);
+        if (held.isValid()) {
+            const MemoryDataSet set = db.readDeclared(declared, {stored});
+            QCOMPARE(set.value(0, 0).metaType(), held.metaType());
+            QCOMPARE(set.value(0, 0), held);
+            return;
+        }
+        const QString error = errorOf([&] { db.readDeclared(declared, {stored}); });
+        QVERIFY2(!error.isEmpty(), "the server must refuse to store the value");
+        QVERIFY2(!error.contains(QStringLiteral("não cabe")), qPrintable(error));
     }
 
     void dateTextWithLettersIsNoDate()
@@ -86,13 +117,8 @@ private slots:
         QFETCH(QString, declared);
         QFETCH(QString, stored);
         QFETCH(QVariant, expected);
-        FixtureDatabase db;
-        QSqlDatabase admin = db.admin();
-        QSqlQuery q(admin);
-        QVERIFY(q.exec(QStringLiteral("CREATE TEMP TABLE t(v %1)").arg(declared)));
-        QVERIFY(q.exec(QStringLiteral("INSERT INTO t VALUES (%1)").arg(stored)));
-        QVERIFY(q.exec(QStringLiteral("SELECT v FROM t")));
-        const MemoryDataSet set = MemoryDataSet::read(q);
+        FixtureDatabase db(FixtureDatabase::Backend::Embedded);
+        const MemoryDataSet set = db.readDeclared(declared, {stored});
         QCOMPARE(set.value(0, 0).metaType(), expected.metaType());
         QCOMPARE(set.value(0, 0), expected);
     }

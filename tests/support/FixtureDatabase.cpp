@@ -4,6 +4,7 @@
 #include "erpdb/PostgresDatabase.h"
 #include "erpdb/PostgresInstaller.h"
 #include "erpdb/PostgresUri.h"
+#include "erpdb/ScramVerifier.h"
 #include "erpdb/SqlErrorText.h"
 #include "session/ConnectionParams.h"
 #include "session/Error.h"
@@ -11,6 +12,7 @@
 #include "session/TGlobal_Library.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -104,6 +106,13 @@ void FixtureDatabase::execOnServer(const QString &sql)
         run(db, sql);
     }
     r209::EmbeddedDatabase::close(name);
+}
+
+QString FixtureDatabase::emptyServerDatabase(const QString &name)
+{
+    execOnServer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    execOnServer(QStringLiteral("CREATE DATABASE %1").arg(name));
+    return serverUriFor(name, true);
 }
 
 void FixtureDatabase::addBackendRows()
@@ -241,4 +250,102 @@ QByteArray FixtureDatabase::connectionText(const QString &defaultCompany) const
     if (!defaultCompany.isNull())
         text += "DEFAULT COMPANY=" + defaultCompany.toUtf8() + "\r\n";
     return text;
+}
+
+QSqlDatabase FixtureDatabase::openLogin(const QString &connectionName, const QString &user, const QString &password) const
+{
+    if (m_backend == Backend::Server)
+        return r209::PostgresDatabase::open(connectionName, r209::PostgresUri::parse(m_location), user, password);
+    return r209::EmbeddedDatabase::openSession(connectionName, m_location, user, password);
+}
+
+void FixtureDatabase::addUser(const QString &user, const QString &password)
+{
+    if (m_backend == Backend::Embedded) {
+        QSqlDatabase db = admin();
+        r209::EmbeddedDatabase::setUser(db, user, password, CheapHashIterations);
+        return;
+    }
+    // Login roles belong to the whole server: made under the lock that test
+    // processes take around installs, as the installer makes them.
+    const QString role = r209::PostgresDatabase::roleNameOf(user);
+    withServerLock([&] {
+        const QString name = m_connectionName + QStringLiteral("-user");
+        {
+            QSqlDatabase db = openServer(name, QStringLiteral("postgres"));
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("SELECT pg_has_role(r.rolname, 'zovek_logon', 'MEMBER') FROM pg_roles r WHERE r.rolname = ?"));
+            q.addBindValue(role);
+            if (!q.exec())
+                throw r209::Error(r209::SqlErrorText::of(q.lastError()));
+            const bool present = q.next();
+            const bool member = present && q.value(0).toBool();
+            const QString quotedRole = QLatin1Char('"') + role + QLatin1Char('"');
+            run(db, QStringLiteral("%1 ROLE %2 LOGIN PASSWORD '%3'")
+                        .arg(present ? QStringLiteral("ALTER") : QStringLiteral("CREATE"), quotedRole,
+                             r209::ScramVerifier::make(password)));
+            if (!member)
+                run(db, QStringLiteral("GRANT zovek_logon TO %1").arg(quotedRole));
+        }
+        r209::EmbeddedDatabase::close(name);
+    });
+    exec(QStringLiteral("INSERT INTO zovek.usuario(nome, senha_hash) VALUES (?, NULL)"), {user.toUpper()});
+}
+
+void FixtureDatabase::createAgain(const QString &user, const QString &password) const
+{
+    if (m_backend == Backend::Embedded) {
+        r209::EmbeddedDatabase::create(m_location, user, password, r209::LibrarySettings::ensureRolePassword(),
+                                       CheapHashIterations);
+        return;
+    }
+    withServerLock([&] {
+        r209::PostgresInstaller::create(serverUriFor(m_serverDatabase, true), user, password,
+                                        r209::LibrarySettings::ensureRolePassword());
+    });
+}
+
+QString FixtureDatabase::routine(const QString &name) const
+{
+    if (m_backend == Backend::Server)
+        return QStringLiteral("zovek.") + (name == QLatin1String("user") ? QStringLiteral("usuario") : name);
+    static const QStringList unprefixed{QStringLiteral("user"), QStringLiteral("sysdate"), QStringLiteral("to_number"),
+                                        QStringLiteral("to_char")};
+    return unprefixed.contains(name) ? name : QStringLiteral("zovek_") + name;
+}
+
+r209::MemoryDataSet FixtureDatabase::readDeclared(const QString &declared, const QStringList &stored)
+{
+    QString type = declared;
+    if (m_backend == Backend::Server) {
+        static const QRegularExpression number(QStringLiteral("^NUMBER\\b"), QRegularExpression::CaseInsensitiveOption);
+        type.replace(number, QStringLiteral("numeric"));
+        const QString upper = type.toUpper();
+        if (upper == QLatin1String("DATE"))
+            type = QStringLiteral("timestamp(0) without time zone");
+        else if (upper == QLatin1String("INTEGER"))
+            type = QStringLiteral("bigint"); // SQLite's INTEGER holds 64 bits
+        else if (upper == QLatin1String("REAL"))
+            type = QStringLiteral("double precision");
+    }
+    const QString table = QStringLiteral("valores_%1").arg(++fixtureCounter);
+    QSqlQuery q(admin());
+    if (!q.exec(QStringLiteral("CREATE TEMP TABLE %1(v %2)").arg(table, type)))
+        throw r209::Error(r209::SqlErrorText::of(q.lastError()));
+    for (const QString &value : stored) {
+        if (!q.exec(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, value)))
+            throw r209::Error(r209::SqlErrorText::of(q.lastError()));
+    }
+    if (!q.exec(QStringLiteral("SELECT v FROM %1").arg(table)))
+        throw r209::Error(r209::SqlErrorText::of(q.lastError()));
+    return r209::MemoryDataSet::read(q);
+}
+
+QString FixtureDatabase::locationWithin(const QString &relative) const
+{
+    if (m_backend == Backend::Embedded)
+        return m_location + QLatin1Char('/') + relative;
+    QUrl url(m_location);
+    url.setPath(QLatin1Char('/') + m_serverDatabase + QLatin1Char('/') + relative);
+    return url.toString(QUrl::FullyEncoded);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/MemoryDataSet.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
@@ -49,6 +51,9 @@ public:
     static void withServerLock(const std::function<void()> &work);
     // Runs one statement on the server's postgres database as the superuser.
     static void execOnServer(const QString &sql);
+    // A new, empty database `name` of the server (dropped first when there);
+    // returns its superuser URI.
+    static QString emptyServerDatabase(const QString &name);
 
     Backend backend() const { return m_backend; }
     bool isServer() const { return m_backend == Backend::Server; }
@@ -56,6 +61,9 @@ public:
     // as SERVER NAME and --db take it. folder() is the older name.
     QString location() const { return m_location; }
     QString folder() const { return m_location; }
+    // A location named after this one that holds no database: `relative`
+    // under the folder, or on the server the database "<name>/<relative>".
+    QString locationWithin(const QString &relative) const;
     QSqlDatabase admin();
 
     // Runs one statement with positional values; throws r209::Error on failure.
@@ -69,6 +77,29 @@ public:
 
     // A connection text as a host writes it (CR LF lines).
     QByteArray connectionText(const QString &defaultCompany = QString()) const;
+
+    // A connection as the login alone sees the database: the logon checked,
+    // no role step, no session set-up. Close it with EmbeddedDatabase::close.
+    QSqlDatabase openLogin(const QString &connectionName, const QString &user = User,
+                           const QString &password = Password) const;
+    // Adds a user who may log on with `password`; on the server a login role
+    // of the whole server, made as the installer makes one.
+    void addUser(const QString &user, const QString &password);
+    // Creates the ERP database again where this one is, as `r209 db create`
+    // would; throws r209::Error.
+    void createAgain(const QString &user, const QString &password) const;
+    // How a statement of this backend calls the ERP routine `name`, given by
+    // its embedded name without the zovek_ prefix ("formata_cnpj", "user",
+    // "to_number"): a plain function on the embedded database, a function of
+    // schema zovek on the server.
+    QString routine(const QString &name) const;
+    // The values `stored` (SQL literals) of a temporary column declared
+    // `declared` ("NUMBER(4,0)", "DATE", "INTEGER", "REAL", "TEXT"), read back
+    // as the library's data sets read a query. On the server the column takes
+    // the server's own type: numeric(p,s), timestamp(0), bigint, double
+    // precision, text. Throws r209::Error when the values cannot be stored
+    // or read.
+    r209::MemoryDataSet readDeclared(const QString &declared, const QStringList &stored);
 
 private:
     void createOnServer();

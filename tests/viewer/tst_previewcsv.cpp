@@ -1,6 +1,7 @@
 #include "PreviewFixture.h"
 #include "tests/exports/XlsxReader.h"
 #include "PdfText.h"
+#include "ToolDemo.h"
 #include "ToolProcess.h"
 
 #include "reports/r209/MemoryDataSetRows.h"
@@ -15,10 +16,11 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <map>
+#include <memory>
 
 using namespace r209;
 using namespace r209::test;
@@ -42,33 +44,28 @@ QByteArray contents(const QString &file)
 
 // The R209 preview on a demo database saves what the command line writes:
 // the CSV of r209 rows byte for byte, the workbook of r209 xlsx, and a PDF
-// whose author is the logged-on user.
+// whose author is the logged-on user. The demo is a folder, or a database
+// on the server.
 class PreviewCsvTest : public QObject
 {
     Q_OBJECT
 
 private slots:
+    // Every case runs on the embedded database and on the server.
+    void initTestCase_data() { FixtureDatabase::addBackendRows(); }
     void initTestCase();
+    void init() { FixtureDatabase::takeBackendOfGlobalRow(); }
     void savedFilesMatchTheCommandLine();
 
 private:
     QTemporaryDir m_dir;
-    QString m_password;
+    std::map<FixtureDatabase::Backend, std::unique_ptr<ToolDemo>> m_demos;
     QDate m_from;
     QDate m_to;
 };
 
 void PreviewCsvTest::initTestCase()
 {
-    int exitCode = -1;
-    runTool({QStringLiteral("db"), QStringLiteral("demo"), m_dir.filePath(QStringLiteral("db")), QStringLiteral("--orders"),
-             QStringLiteral("30")},
-            &exitCode);
-    QCOMPARE(exitCode, 0);
-    const QSettings settings(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("r209/r209.ini")),
-                             QSettings::IniFormat);
-    m_password = settings.value(QStringLiteral("demo/password")).toString();
-    QVERIFY(!m_password.isEmpty());
     const QDate today = QDate::currentDate();
     m_from = QDate(today.year(), today.month(), 1).addMonths(-2);
     m_to = QDate(today.year(), today.month(), today.daysInMonth());
@@ -76,8 +73,13 @@ void PreviewCsvTest::initTestCase()
 
 void PreviewCsvTest::savedFilesMatchTheCommandLine()
 {
-    const QStringList logon{QStringLiteral("--db"), m_dir.filePath(QStringLiteral("db")), QStringLiteral("--user"),
-                            QStringLiteral("DEMO"), QStringLiteral("--password"), m_password, QStringLiteral("--company"),
+    std::unique_ptr<ToolDemo> &demo = m_demos[FixtureDatabase::currentBackend()];
+    if (!demo)
+        demo = std::make_unique<ToolDemo>(FixtureDatabase::currentBackend(), QStringList{QStringLiteral("--orders"), QStringLiteral("30")});
+    QCOMPARE(demo->made.exitCode, 0);
+    QVERIFY(!demo->password.isEmpty());
+    const QStringList logon{QStringLiteral("--db"), demo->location, QStringLiteral("--user"),
+                            QStringLiteral("DEMO"), QStringLiteral("--password"), demo->password, QStringLiteral("--company"),
                             QStringLiteral("1"), QStringLiteral("--from"), m_from.toString(QStringLiteral("dd/MM/yyyy")),
                             QStringLiteral("--to"), m_to.toString(QStringLiteral("dd/MM/yyyy"))};
     int exitCode = -1;
@@ -91,9 +93,9 @@ void PreviewCsvTest::savedFilesMatchTheCommandLine()
     // The same rows in the library, as the form reads them.
     TGlobal_Library library;
     DatabaseConnection &connection = library.DBXConnection();
-    connection.setParam(ConnectionParams::Database, m_dir.filePath(QStringLiteral("db")));
+    connection.setParam(ConnectionParams::Database, demo->location);
     connection.setParam(ConnectionParams::UserName, QStringLiteral("DEMO"));
-    connection.setParam(ConnectionParams::Password, m_password);
+    connection.setParam(ConnectionParams::Password, demo->password);
     library.SetEmpresa(1);
     R209Parameters parameters;
     parameters.codigoEmpresa = 1;
