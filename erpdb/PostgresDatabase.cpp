@@ -5,8 +5,8 @@
 #include "erpdb/SqlErrorText.h"
 #include "session/Error.h"
 
-#include <QSqlDriver>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QStringList>
 #include <QVariant>

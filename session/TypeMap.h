@@ -19,6 +19,9 @@ namespace r209 {
 // DATE/DATETIME/TIMESTAMP is DateTime. Plain INTEGER, REAL, TEXT and BLOB
 // columns, and computed columns, match no rule: they arrive as 64-bit
 // integers, doubles, strings and byte arrays, as the driver gives them.
+// On the server the same rules read the column's own type: numeric(p,s) as
+// NUMBER(p,s), date and timestamp as DateTime, so that a value arrives in the
+// same type on both backends.
 class TypeMap
 {
 public:
