@@ -36,10 +36,6 @@ export XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=offscreen
 # The demo spans the current and the two previous months.
 from=01/01/$(date -d "$(date +%Y-%m-01) -2 months" +%Y)
 to=$(date +%d/%m/%Y)
-# The text of each page, without the print time of the footer.
-page_texts() {
-    pdftotext "$1" - | grep -Ev '^[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}$'
-}
 for orders in "${sizes[@]}"; do
     demo=$work/demo-$orders
     "$tool" db demo "$demo" --orders "$orders" | head -1
@@ -55,7 +51,7 @@ for orders in "${sizes[@]}"; do
     ours=$(pdfinfo "$work/r209.pdf" | awk '/^Pages:/ {print $2}')
     theirs=$(pdfinfo "$work/reportlab.pdf" | awk '/^Pages:/ {print $2}')
     same="iguais"
-    cmp -s <(page_texts "$work/r209.pdf") <(page_texts "$work/reportlab.pdf") || same="DIFERENTES"
+    "$python" bench/reportlab/same_pages.py "$work/r209.pdf" "$work/reportlab.pdf" || same="DIFERENTES"
     echo "$(($(wc -l <"$work/rows.csv") - 1)) linhas; páginas: r209 pdf $ours, ReportLab $theirs; textos das páginas $same"
     rm -f "$work/r209.times" "$work/reportlab.times"
     for ((run = 1; run <= runs; run++)); do
