@@ -61,17 +61,31 @@ QString PostgresUri::option(const QString &name) const
     return {};
 }
 
+QString PostgresUri::effectiveHost() const
+{
+    if (!host.isEmpty())
+        return host;
+    const QString fromEnvironment = qEnvironmentVariable("PGHOST");
+    return fromEnvironment.isEmpty() ? QStringLiteral("/var/run/postgresql") : fromEnvironment;
+}
+
+int PostgresUri::effectivePort() const
+{
+    if (port > 0)
+        return port;
+    bool ok = false;
+    const int fromEnvironment = qEnvironmentVariable("PGPORT").toInt(&ok);
+    return ok && fromEnvironment > 0 ? fromEnvironment : 5432;
+}
+
+QString PostgresUri::effectiveDatabase() const
+{
+    return database.isEmpty() ? qEnvironmentVariable("PGDATABASE") : database;
+}
+
 QString PostgresUri::describe() const
 {
-    const auto env = [](const char *name) { return qEnvironmentVariable(name); };
-    QString shownHost = host.isEmpty() ? env("PGHOST") : host;
-    if (shownHost.isEmpty())
-        shownHost = QStringLiteral("/var/run/postgresql");
-    QString shownPort = port > 0 ? QString::number(port) : env("PGPORT");
-    if (shownPort.isEmpty())
-        shownPort = QStringLiteral("5432");
-    QString shownDatabase = database.isEmpty() ? env("PGDATABASE") : database;
-    return QStringLiteral("host %1, porta %2, banco %3").arg(shownHost, shownPort, shownDatabase);
+    return QStringLiteral("host %1, porta %2, banco %3").arg(effectiveHost(), QString::number(effectivePort()), effectiveDatabase());
 }
 
 } // namespace r209

@@ -33,6 +33,12 @@ public:
     // settings file as the database of a saved logon.
     static QString withoutCredentials(const QString &text);
 
+    // Host, port and database with libpq's defaults filled in (PGHOST,
+    // PGPORT, PGDATABASE, the default socket folder and port).
+    QString effectiveHost() const;
+    int effectivePort() const;
+    QString effectiveDatabase() const;
+
     // "host HOST, porta PORT, banco DB" with libpq's defaults filled in; never
     // the user or the password. For messages and logs.
     QString describe() const;

@@ -47,6 +47,20 @@ QString LibrarySettings::required(const QString &key)
 
 void LibrarySettings::setValue(const QString &key, const QString &value)
 {
+    setValues({{key, value}});
+}
+
+QStringList LibrarySettings::childGroups(const QString &group)
+{
+    if (!QFileInfo::exists(filePath()))
+        return {};
+    QSettings settings(filePath(), QSettings::IniFormat);
+    settings.beginGroup(group);
+    return settings.childGroups();
+}
+
+void LibrarySettings::setValues(const QList<QPair<QString, QString>> &values)
+{
     const QString path = filePath();
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
@@ -62,7 +76,8 @@ void LibrarySettings::setValue(const QString &key, const QString &value)
     }
     {
         QSettings settings(path, QSettings::IniFormat);
-        settings.setValue(key, value);
+        for (const auto &[key, value] : values)
+            settings.setValue(key, value);
         settings.sync();
         if (settings.status() != QSettings::NoError)
             throw Error(QStringLiteral("Não foi possível gravar o arquivo de configuração %1.").arg(path));

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace r209 {
 
@@ -24,6 +27,10 @@ public:
     // Throws r209::Error naming the key and the file when the value is missing.
     static QString required(const QString &key);
     static void setValue(const QString &key, const QString &value);
+    // Several values in one write of the file.
+    static void setValues(const QList<QPair<QString, QString>> &values);
+    // The names of the groups directly under `group` ("a/b" style keys).
+    static QStringList childGroups(const QString &group);
 
     // The role password, created with fresh random characters if none is set yet.
     static QString ensureRolePassword();

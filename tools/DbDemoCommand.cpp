@@ -1,12 +1,12 @@
 #include "erpdb/DemoDatabase.h"
 #include "erpdb/PostgresInstaller.h"
 #include "erpdb/PostgresUri.h"
+#include "session/DemoLogons.h"
 #include "session/Error.h"
 #include "session/LibrarySettings.h"
 #include "tools/Commands.h"
 #include "tools/ToolOptions.h"
 
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -29,7 +29,6 @@ int runDbDemo(const QStringList &arguments)
     demo.rolePassword = r209::LibrarySettings::ensureRolePassword();
     r209::DemoDatabase::Summary summary;
     QString shownTarget;
-    QString savedDatabase;
     if (r209::PostgresUri::isUri(target)) {
         // The same data as for a folder: made in a private temporary folder,
         // then copied to the server in bulk, in the installing transaction.
@@ -41,15 +40,12 @@ int runDbDemo(const QStringList &arguments)
         summary = r209::DemoDatabase::create(folder, demo);
         r209::PostgresInstaller::createWithData(target, summary.user, demo.password, demo.rolePassword, folder);
         shownTarget = QStringLiteral("no servidor PostgreSQL (%1)").arg(uri.describe());
-        savedDatabase = r209::PostgresUri::withoutCredentials(target);
     } else {
         summary = r209::DemoDatabase::create(target, demo);
         shownTarget = QStringLiteral("em ") + target;
-        savedDatabase = QFileInfo(target).absoluteFilePath();
     }
-    r209::LibrarySettings::setValue(r209::LibrarySettings::DemoUserKey, summary.user);
-    r209::LibrarySettings::setValue(r209::LibrarySettings::DemoPasswordKey, demo.password);
-    r209::LibrarySettings::setValue(r209::LibrarySettings::DemoDatabaseKey, savedDatabase);
+    // Kept for this database: a demo made later elsewhere leaves it usable.
+    r209::DemoLogons::save(target, summary.user, demo.password);
     std::printf("Banco de demonstração criado %s: %d pedidos, %d lotes expedidos, %d registros de quarteio.\n"
                 "Usuário %s; a senha está em %s.\n",
                 shownTarget.toUtf8().constData(), summary.orders, summary.lotEntries, summary.quarterings,

@@ -1,7 +1,7 @@
 #include "tools/ToolOptions.h"
 
 #include "session/Error.h"
-#include "session/LibrarySettings.h"
+#include "session/DemoLogons.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -86,14 +86,14 @@ QDate ToolOptions::date(const QString &name) const
 QString ToolOptions::user() const
 {
     if (flag(QStringLiteral("saved-logon")))
-        return r209::LibrarySettings::required(r209::LibrarySettings::DemoUserKey);
+        return r209::DemoLogons::find(value(QStringLiteral("db"))).user;
     return required(QStringLiteral("user"));
 }
 
 QString ToolOptions::password() const
 {
     if (flag(QStringLiteral("saved-logon")))
-        return r209::LibrarySettings::required(r209::LibrarySettings::DemoPasswordKey);
+        return r209::DemoLogons::find(value(QStringLiteral("db"))).password;
     if (m_values.contains(QStringLiteral("password")))
         return m_values.value(QStringLiteral("password"));
     const QByteArray fromEnvironment = qgetenv("R209_PASSWORD");

@@ -20,10 +20,12 @@ public:
     bool flag(const QString &name) const { return m_flags.contains(name); }
     const QStringList &positional() const { return m_positional; }
 
-    // --user, or the demo user of the settings file with --saved-logon.
+    // --user, or with --saved-logon the demo user the settings file keeps
+    // for the database of --db.
     QString user() const;
-    // --password, else the demo password of the settings file with
-    // --saved-logon, else $R209_PASSWORD, else asked on the terminal without echo.
+    // --password, else with --saved-logon the demo password the settings
+    // file keeps for the database of --db, else $R209_PASSWORD, else asked
+    // on the terminal without echo.
     QString password() const;
     // A whole number option; `fallback` when absent.
     qint64 integer(const QString &name, qint64 fallback) const;

@@ -6,14 +6,14 @@
 //   bench_load --db DIR|URL [--clients 16] [--seconds 30] [--company 1]
 //              [--from DD/MM/YYYY --to DD/MM/YYYY]
 //
-// The logon comes from the settings file (demo/user, demo/password), as
-// `r209 db demo` left it; the default range is the last whole month. See
+// The logon is the one `r209 db demo` kept in the settings file for that
+// database (as `r209 ... --saved-logon` takes it); the default range is the last whole month. See
 // run.sh for a complete run against a throwaway server.
 
 #include "reports/r209/R209Query.h"
 #include "session/ConnectionParams.h"
+#include "session/DemoLogons.h"
 #include "session/Error.h"
-#include "session/LibrarySettings.h"
 #include "session/TGlobal_Library.h"
 
 #include <QCoreApplication>
@@ -116,8 +116,9 @@ int main(int argc, char **argv)
     if (!parameters.dataFinal.isValid())
         parameters.dataFinal = firstOfMonth.addDays(-1);
     try {
-        const QString user = r209::LibrarySettings::required(r209::LibrarySettings::DemoUserKey);
-        const QString password = r209::LibrarySettings::required(r209::LibrarySettings::DemoPasswordKey);
+        const r209::DemoLogons::Logon logon = r209::DemoLogons::find(database);
+        const QString &user = logon.user;
+        const QString &password = logon.password;
         Totals totals;
         QElapsedTimer clock;
         clock.start();

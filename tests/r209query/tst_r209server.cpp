@@ -12,6 +12,7 @@
 #include "erpdb/PostgresDatabase.h"
 #include "erpdb/PostgresInstaller.h"
 #include "erpdb/PostgresUri.h"
+#include "erpdb/ScramVerifier.h"
 #include "reports/r209/R209Query.h"
 #include "session/Error.h"
 #include "session/LibrarySettings.h"
@@ -21,8 +22,10 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
 #include <functional>
@@ -261,6 +264,70 @@ private slots:
         orders.setText(QStringLiteral("SELECT count(*) AS n FROM zovek_ven.pedido"));
         QVERIFY(orders.open());
         QCOMPARE(orders.value(QStringLiteral("n")).toInt(), 30);
+    }
+
+    // Each demo keeps its logon for its own database: a later demo, in a
+    // folder or on the same server, leaves the earlier ones usable with the
+    // saved logon, named with or without the credentials the demo was made with.
+    void savedLogonOfEachDemo_data()
+    {
+        QTest::addColumn<QStringList>("made");    // where `db demo` runs, in order
+        QTest::addColumn<QStringList>("used");    // the same databases as --db names them later
+        const QString folder = QStringLiteral("FOLDER:");
+        QTest::newRow("two folders") << QStringList{folder + QStringLiteral("a"), folder + QStringLiteral("b")}
+                                     << QStringList{folder + QStringLiteral("a"), folder + QStringLiteral("b")};
+        QTest::newRow("server, then a folder")
+            << QStringList{FixtureDatabase::serverUriFor(QStringLiteral("r209_demo_logon_a"), true), folder + QStringLiteral("b")}
+            << QStringList{FixtureDatabase::serverUriFor(QStringLiteral("r209_demo_logon_a"), false), folder + QStringLiteral("b")};
+        QTest::newRow("two databases of one server")
+            << QStringList{FixtureDatabase::serverUriFor(QStringLiteral("r209_demo_logon_a"), true),
+                           FixtureDatabase::serverUriFor(QStringLiteral("r209_demo_logon_b"), true)}
+            << QStringList{FixtureDatabase::serverUriFor(QStringLiteral("r209_demo_logon_a"), false),
+                           FixtureDatabase::serverUriFor(QStringLiteral("r209_demo_logon_b"), false)};
+    }
+    void savedLogonOfEachDemo()
+    {
+        QFETCH(QStringList, made);
+        QFETCH(QStringList, used);
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch.filePath(QStringLiteral("config")));
+        const auto place = [&](const QString &database) {
+            return database.startsWith(QStringLiteral("FOLDER:")) ? scratch.filePath(database.mid(7)) : database;
+        };
+        const bool onServer = made.constFirst().startsWith(QStringLiteral("postgres"));
+        const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        const QString from = QDate::currentDate().addMonths(-3).toString(QStringLiteral("dd/MM/yyyy"));
+        // The demo user's login belongs to the whole server: other test
+        // processes wait on the lock while it has the demos' passwords.
+        const auto work = [&] {
+            for (const QString &database : made) {
+                if (PostgresUri::isUri(database))
+                    emptyServerDatabase(PostgresUri::parse(database).database);
+                const Run run = runTool({QStringLiteral("db"), QStringLiteral("demo"), place(database), QStringLiteral("--orders"),
+                                         QStringLiteral("5")}, 300000, environment);
+                QVERIFY2(run.exitCode == 0, run.err.constData());
+            }
+            for (const QString &database : used) {
+                const Run run = runTool({QStringLiteral("rows"), QStringLiteral("--db"), place(database), QStringLiteral("--saved-logon"),
+                                         QStringLiteral("--company"), QStringLiteral("1"), QStringLiteral("--from"), from,
+                                         QStringLiteral("--to"), today}, 300000, environment);
+                QVERIFY2(run.exitCode == 0, qPrintable(place(database) + QStringLiteral(": ") + run.errText()));
+                QVERIFY2(run.out.count('\n') > 1, "the demo's rows");
+            }
+        };
+        if (!onServer) {
+            work();
+            return;
+        }
+        FixtureDatabase::withServerLock([&] {
+            work();
+            // The demo fixture of other tests logs on with its own password.
+            FixtureDatabase::execOnServer(QStringLiteral("ALTER ROLE %1 PASSWORD '%2'")
+                                              .arg(PostgresDatabase::roleNameOf(QStringLiteral("DEMO")),
+                                                   ScramVerifier::make(DemoFixture::Password)));
+        });
     }
 };
 
