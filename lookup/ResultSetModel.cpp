@@ -123,6 +123,25 @@ QStringList ResultSetModel::dateFieldNames() const
     return names;
 }
 
+bool ResultSetModel::isNumberField(int field) const
+{
+    if (field < 0 || field >= fieldCount())
+        return false;
+    const int type = m_fieldTypes[field].id();
+    return type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int
+        || type == QMetaType::Short || type == QMetaType::SChar;
+}
+
+QStringList ResultSetModel::numberFieldNames() const
+{
+    QStringList names;
+    for (int field = 0; field < fieldCount(); ++field) {
+        if (isNumberField(field))
+            names.append(m_fieldNames[field]);
+    }
+    return names;
+}
+
 QVariant ResultSetModel::value(qsizetype row, int field) const
 {
     if (row < 0 || row >= recordCount() || field < 0 || field >= fieldCount())
@@ -194,12 +213,8 @@ QVariant ResultSetModel::data(const QModelIndex &index, int role) const
         return FieldText::of(v);
     case Qt::EditRole:
         return v;
-    case Qt::TextAlignmentRole: {
-        const int type = m_fieldTypes.value(field).id();
-        const bool number = type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int
-            || type == QMetaType::Short || type == QMetaType::SChar;
-        return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    }
+    case Qt::TextAlignmentRole:
+        return int((isNumberField(field) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     default:
         return {};
     }

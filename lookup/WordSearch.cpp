@@ -1,5 +1,7 @@
 #include "lookup/WordSearch.h"
 
+#include "lookup/SearchSql.h"
+
 #include <QDate>
 
 namespace r209 {
@@ -37,14 +39,19 @@ SqlComparison WordSearch::Predicado(const QString &operador, const QString &valo
     return {operador + QLatin1Char(' ') + Placeholder, value.isEmpty() ? QVariant() : QVariant(value)};
 }
 
+bool WordSearch::isPattern(const QString &operador)
+{
+    return operador == QLatin1String("Contendo") || operador == QLatin1String("Iniciado")
+        || operador == QLatin1String("Finalizado");
+}
+
 SqlComparison WordSearch::condition(const QString &field, CaseOption option, const QString &operador,
-                                    const QString &word, bool dateField)
+                                    const QString &word, bool dateField, bool numberField, SqlDialect dialect)
 {
     if (dateField) {
         // to_char reads a date column on every server; 'YYYY-MM-DD' text
         // sorts as the days do, dd/MM/yyyy text is what the grid shows.
-        const bool patternOperator = operador == QLatin1String("Contendo") || operador == QLatin1String("Iniciado")
-            || operador == QLatin1String("Finalizado");
+        const bool patternOperator = isPattern(operador);
         const QString typed = trimmed(word);
         QDate day = QDate::fromString(typed, QStringLiteral("dd/MM/yyyy"));
         if (!day.isValid())
@@ -61,8 +68,14 @@ SqlComparison WordSearch::condition(const QString &field, CaseOption option, con
                 comparison.value};
     }
     const SqlComparison comparison = Predicado(operador, caseValue(word, option));
-    return {QStringLiteral("WHERE ") + columnExpression(field, option) + QLatin1Char(' ') + comparison.text,
-            comparison.value};
+    QString column = columnExpression(field, option);
+    if (numberField && (option != CaseOption::Identico || isPattern(operador))) {
+        const QString text = SearchSql::asText(dialect, quotedName(field));
+        column = option == CaseOption::Maiusculas ? QStringLiteral("Upper(") + text + QLatin1Char(')')
+            : option == CaseOption::Minusculas    ? QStringLiteral("Lower(") + text + QLatin1Char(')')
+                                                  : text;
+    }
+    return {QStringLiteral("WHERE ") + column + QLatin1Char(' ') + comparison.text, comparison.value};
 }
 
 QString WordSearch::columnExpression(const QString &field, CaseOption option)
