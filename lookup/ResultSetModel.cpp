@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlField>
 
 namespace r209 {
 
@@ -33,7 +35,16 @@ void ResultSetModel::open(DatabaseConnection &connection, const QString &sql,
             query.bindValue(QLatin1Char(':') + binding.first, binding.second);
         if (!query.exec())
             throw Error(SqlErrorText::of(query.lastError()));
-        data = MemoryDataSet::read(query);
+        // The embedded database's types come from SQLite's declared column
+        // types; a server driver reports each column's own type (numbers,
+        // date-times), which the searches and the grid go by.
+        QList<QMetaType> types;
+        if (connection.dialect() != SqlDialect::Sqlite) {
+            const QSqlRecord record = query.record();
+            for (int field = 0; field < record.count(); ++field)
+                types.append(record.field(field).metaType());
+        }
+        data = MemoryDataSet::read(query, types);
     }
     beginResetModel();
     for (const MemoryDataSet::Field &field : data.fields()) {

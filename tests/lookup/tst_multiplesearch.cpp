@@ -551,6 +551,10 @@ private slots:
         QCOMPARE(offered, QStringList({u"CODIGO"_s, u"DESCRICAO"_s, u"GRUPO"_s}));
         QCOMPARE(selectedField, field);
         QCOMPARE(selectedOperator, op);
+        // The first search runs on the preselected field, a number field
+        // under capitals included; only a search without a field fails.
+        if (!field.isEmpty())
+            QCOMPARE(boxes.texts(), QStringList());
     }
 };
 
