@@ -68,27 +68,29 @@ SqlComparison WordSearch::condition(const QString &field, CaseOption option, con
                 comparison.value};
     }
     const SqlComparison comparison = Predicado(operador, caseValue(word, option));
-    QString column = columnExpression(field, option);
-    if (numberField && (option != CaseOption::Identico || isPattern(operador))) {
-        const QString text = SearchSql::asText(dialect, quotedName(field));
-        column = option == CaseOption::Maiusculas ? QStringLiteral("Upper(") + text + QLatin1Char(')')
-            : option == CaseOption::Minusculas    ? QStringLiteral("Lower(") + text + QLatin1Char(')')
-                                                  : text;
-    }
-    return {QStringLiteral("WHERE ") + column + QLatin1Char(' ') + comparison.text, comparison.value};
+    QString operand = quotedName(field);
+    if (numberField && (option != CaseOption::Identico || isPattern(operador)))
+        operand = SearchSql::asText(dialect, operand);
+    return {QStringLiteral("WHERE ") + caseExpression(operand, option) + QLatin1Char(' ') + comparison.text,
+            comparison.value};
 }
 
 QString WordSearch::columnExpression(const QString &field, CaseOption option)
 {
+    return caseExpression(quotedName(field), option);
+}
+
+QString WordSearch::caseExpression(const QString &operand, CaseOption option)
+{
     switch (option) {
     case CaseOption::Maiusculas:
-        return QStringLiteral("Upper(") + quotedName(field) + QLatin1Char(')');
+        return QStringLiteral("Upper(") + operand + QLatin1Char(')');
     case CaseOption::Minusculas:
-        return QStringLiteral("Lower(") + quotedName(field) + QLatin1Char(')');
+        return QStringLiteral("Lower(") + operand + QLatin1Char(')');
     case CaseOption::Identico:
         break;
     }
-    return quotedName(field);
+    return operand;
 }
 
 QString WordSearch::caseValue(const QString &word, CaseOption option)

@@ -46,6 +46,8 @@ public:
                                    SqlDialect dialect = SqlDialect::Sqlite);
 
     static QString columnExpression(const QString &field, CaseOption option);
+    // `operand` (an SQL expression) under the case option's function.
+    static QString caseExpression(const QString &operand, CaseOption option);
     // Whether `operador` is one of the LIKE operators.
     static bool isPattern(const QString &operador);
     // The word as the case option sends it: only the letters a to z change.

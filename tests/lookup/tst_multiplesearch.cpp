@@ -506,7 +506,9 @@ private slots:
         QVERIFY(panelShown);
         QCOMPARE(messagesAfterShow, 1);
         QCOMPARE(boxes.texts().size(), 2);
-        QVERIFY2(boxes.texts().first().contains(u"ATIVO"_s), qPrintable(boxes.texts().first()));
+        // The database's message names the missing column (the server in the
+        // small letters it folds a bare name to).
+        QVERIFY2(boxes.texts().first().contains(u"ATIVO"_s, Qt::CaseInsensitive), qPrintable(boxes.texts().first()));
         QCOMPARE(firstRows, 0);
         QCOMPARE(bothRows, 8);
         QCOMPARE(font, QColor(Qt::red)); // no flag to read: every row counts as inactive

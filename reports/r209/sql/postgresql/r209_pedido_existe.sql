@@ -1,5 +1,6 @@
--- The order check. The manifest number is cast because the server gives an
--- untyped value compared in a CASE the type text, and text never equals a number.
+-- The order check. The manifest number is cast to a number, because the
+-- server takes a bare parameter compared in a CASE for text, and text never
+-- equals a number.
 SELECT 1 
   FROM ZOVEK_VEN.PEDIDO P 
  WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA 
