@@ -168,6 +168,45 @@ private slots:
         }
     }
 
+    // A number field is searched as the embedded database reads it: as text
+    // for the patterns and the case options, as a number for a comparison.
+    void numberFieldSearch_data()
+    {
+        QTest::addColumn<QString>("operador");
+        QTest::addColumn<QString>("caseOption");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::newRow("Iniciado, capitals") << u"Iniciado"_s << u"Maiúsculas"_s << u"1"_s << QList<int>{1};
+        QTest::newRow("Contendo, small letters, empty word")
+            << u"Contendo"_s << u"Minúsculas"_s << u""_s << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9};
+        QTest::newRow("Finalizado, identical") << u"Finalizado"_s << u"Idêntico"_s << u"9"_s << QList<int>{9};
+        QTest::newRow("=, identical") << u"="_s << u"Idêntico"_s << u"7"_s << QList<int>{7};
+        QTest::newRow(">, identical, by value") << u">"_s << u"Idêntico"_s << u"7"_s << QList<int>{8, 9};
+    }
+    void numberFieldSearch()
+    {
+        QFETCH(QString, operador);
+        QFETCH(QString, caseOption);
+        QFETCH(QString, word);
+        QFETCH(QList<int>, codes);
+        LookupDatabase db;
+        TF_PesquisaGlobal7 dialog(&db.library);
+        Controls c(dialog);
+        ModalCatcher boxes;
+        QList<int> listed;
+        whenShown(dialog, [&] {
+            c.operators->setCurrentText(operador);
+            caseButton(c, caseOption)->setChecked(true);
+            c.word->setText(word);
+            QTest::keyClick(c.grid, Qt::Key_F3);
+            listed = codesOf(dialog.resultSet());
+        });
+        const QVariant result = dialog.Open(ItemSql, 1, 1, 1, pgWordSearch, u"CODIGO"_s);
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(listed, codes);
+        QCOMPARE(result.isNull(), codes.size() != 1);
+    }
+
     void searchAndSortCombine()
     {
         LookupDatabase db;
