@@ -10,8 +10,8 @@
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QSqlField>
+#include <QSqlRecord>
 
 namespace r209 {
 
