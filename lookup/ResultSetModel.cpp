@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlField>
+#include <QSqlRecord>
 
 namespace r209 {
 
@@ -33,7 +35,16 @@ void ResultSetModel::open(DatabaseConnection &connection, const QString &sql,
             query.bindValue(QLatin1Char(':') + binding.first, binding.second);
         if (!query.exec())
             throw Error(SqlErrorText::of(query.lastError()));
-        data = MemoryDataSet::read(query);
+        // The embedded database's types come from SQLite's declared column
+        // types; a server driver reports each column's own type (numbers,
+        // date-times), which the searches and the grid go by.
+        QList<QMetaType> types;
+        if (connection.dialect() != SqlDialect::Sqlite) {
+            const QSqlRecord record = query.record();
+            for (int field = 0; field < record.count(); ++field)
+                types.append(record.field(field).metaType());
+        }
+        data = MemoryDataSet::read(query, types);
     }
     beginResetModel();
     for (const MemoryDataSet::Field &field : data.fields()) {
@@ -123,6 +134,25 @@ QStringList ResultSetModel::dateFieldNames() const
     return names;
 }
 
+bool ResultSetModel::isNumberField(int field) const
+{
+    if (field < 0 || field >= fieldCount())
+        return false;
+    const int type = m_fieldTypes[field].id();
+    return type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int
+        || type == QMetaType::Short || type == QMetaType::SChar;
+}
+
+QStringList ResultSetModel::numberFieldNames() const
+{
+    QStringList names;
+    for (int field = 0; field < fieldCount(); ++field) {
+        if (isNumberField(field))
+            names.append(m_fieldNames[field]);
+    }
+    return names;
+}
+
 QVariant ResultSetModel::value(qsizetype row, int field) const
 {
     if (row < 0 || row >= recordCount() || field < 0 || field >= fieldCount())
@@ -194,12 +224,8 @@ QVariant ResultSetModel::data(const QModelIndex &index, int role) const
         return FieldText::of(v);
     case Qt::EditRole:
         return v;
-    case Qt::TextAlignmentRole: {
-        const int type = m_fieldTypes.value(field).id();
-        const bool number = type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int
-            || type == QMetaType::Short || type == QMetaType::SChar;
-        return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    }
+    case Qt::TextAlignmentRole:
+        return int((isNumberField(field) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     default:
         return {};
     }

@@ -43,6 +43,8 @@ public:
     // is null in every row keeps what the previous opening found for its name.
     bool isDateField(int field) const;
     QStringList dateFieldNames() const;
+    bool isNumberField(int field) const;
+    QStringList numberFieldNames() const;
     // Null when the row or the field does not exist.
     QVariant value(qsizetype row, int field) const;
     void setValue(qsizetype row, int field, const QVariant &value);

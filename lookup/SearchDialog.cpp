@@ -120,8 +120,14 @@ void SearchDialog::offerWordSearch(bool offered)
 
 void SearchDialog::setConditionFromPanel()
 {
-    const SqlComparison condition = Panel1->condition(cdsMain->dateFieldNames());
+    const SqlComparison condition =
+        Panel1->condition(cdsMain->dateFieldNames(), cdsMain->numberFieldNames(), dialect());
     m_query.setCondition(condition.text, condition.value);
+}
+
+SqlDialect SearchDialog::dialect() const
+{
+    return m_dataModule ? m_dataModule->DBXConnection().dialect() : SqlDialect::Sqlite;
 }
 
 void SearchDialog::runQuery()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lookup/QueryText.h"
+#include "session/SqlDialect.h"
 
 #include <QDialog>
 #include <QSize>
@@ -63,6 +64,8 @@ protected:
     void setConditionFromPanel();
     // Closes the result set and runs the query text again.
     void runQuery();
+    // The dialect of the data module's connection (SQLite without one).
+    SqlDialect dialect() const;
     // Ends a search: one row confirms the dialog, two or more stop the command.
     void confirmOrStop();
     // The grid's current cell to the first row's first shown column (among

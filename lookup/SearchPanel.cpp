@@ -68,11 +68,13 @@ CaseOption SearchPanel::caseOption() const
     return CaseOption::Identico;
 }
 
-SqlComparison SearchPanel::condition(const QStringList &dateFields) const
+SqlComparison SearchPanel::condition(const QStringList &dateFields, const QStringList &numberFields,
+                                     SqlDialect dialect) const
 {
     const QString field = ComboBox1->currentText();
     return WordSearch::condition(field, caseOption(), ComboBox2->currentText(), Word_Search->text(),
-                                 dateFields.contains(field, Qt::CaseInsensitive));
+                                 dateFields.contains(field, Qt::CaseInsensitive),
+                                 numberFields.contains(field, Qt::CaseInsensitive), dialect);
 }
 
 void SearchPanel::selectEntry(QComboBox *combo, int index)

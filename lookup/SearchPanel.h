@@ -27,8 +27,10 @@ public:
 
     CaseOption caseOption() const;
     // The condition line for the current column, operator, case option and
-    // word; `dateFields` names the fields that hold dates.
-    SqlComparison condition(const QStringList &dateFields = {}) const;
+    // word; `dateFields` and `numberFields` name the fields that hold dates
+    // and numbers.
+    SqlComparison condition(const QStringList &dateFields = {}, const QStringList &numberFields = {},
+                            SqlDialect dialect = SqlDialect::Sqlite) const;
 
     // Selects entry `index` of `combo`, or none when it lies outside the list.
     static void selectEntry(QComboBox *combo, int index);

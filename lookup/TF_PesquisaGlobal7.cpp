@@ -5,6 +5,7 @@
 #include "lookup/ResultSetModel.h"
 #include "lookup/SearchGridStyle.h"
 #include "lookup/SearchPanel.h"
+#include "lookup/SearchSql.h"
 #include "session/Error.h"
 
 #include <QComboBox>
@@ -39,11 +40,11 @@ QVariant TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField, int Defau
                                   pgStyle Style, const QString &OrderField)
 {
     cdsMain->close();
-    QStringList lines{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"), QueryText::WhereMarker,
-                      QueryText::OrderByMarker};
+    QStringList lines{QStringLiteral("SELECT * FROM ("), SQL, SearchSql::inlineViewEnd(dialect()),
+                      QueryText::WhereMarker, QueryText::OrderByMarker};
     const QString order = WordSearch::trimmed(OrderField);
     if (!order.isEmpty())
-        lines.append(QStringLiteral("ORDER BY ") + WordSearch::quotedName(order));
+        lines.append(SearchSql::ordering(dialect(), order));
     m_query.setLines(lines);
     reopen();
     m_grid->resizeColumnsToContents();
@@ -108,7 +109,7 @@ void TF_PesquisaGlobal7::DBGrid1TitleClick(int column)
 {
     BusyCursor busy;
     const QString fieldName = cdsMain->fieldNames().value(column);
-    m_query.setOrdering(QStringLiteral("ORDER BY ") + WordSearch::quotedName(fieldName));
+    m_query.setOrdering(SearchSql::ordering(dialect(), fieldName));
     reopen();
 }
 

@@ -1,5 +1,7 @@
 #include "lookup/WordSearch.h"
 
+#include "lookup/SearchSql.h"
+
 #include <QDate>
 
 namespace r209 {
@@ -37,14 +39,19 @@ SqlComparison WordSearch::Predicado(const QString &operador, const QString &valo
     return {operador + QLatin1Char(' ') + Placeholder, value.isEmpty() ? QVariant() : QVariant(value)};
 }
 
+bool WordSearch::isPattern(const QString &operador)
+{
+    return operador == QLatin1String("Contendo") || operador == QLatin1String("Iniciado")
+        || operador == QLatin1String("Finalizado");
+}
+
 SqlComparison WordSearch::condition(const QString &field, CaseOption option, const QString &operador,
-                                    const QString &word, bool dateField)
+                                    const QString &word, bool dateField, bool numberField, SqlDialect dialect)
 {
     if (dateField) {
         // to_char reads a date column on every server; 'YYYY-MM-DD' text
         // sorts as the days do, dd/MM/yyyy text is what the grid shows.
-        const bool patternOperator = operador == QLatin1String("Contendo") || operador == QLatin1String("Iniciado")
-            || operador == QLatin1String("Finalizado");
+        const bool patternOperator = isPattern(operador);
         const QString typed = trimmed(word);
         QDate day = QDate::fromString(typed, QStringLiteral("dd/MM/yyyy"));
         if (!day.isValid())
@@ -61,21 +68,29 @@ SqlComparison WordSearch::condition(const QString &field, CaseOption option, con
                 comparison.value};
     }
     const SqlComparison comparison = Predicado(operador, caseValue(word, option));
-    return {QStringLiteral("WHERE ") + columnExpression(field, option) + QLatin1Char(' ') + comparison.text,
+    QString operand = quotedName(field);
+    if (numberField && (option != CaseOption::Identico || isPattern(operador)))
+        operand = SearchSql::asText(dialect, operand);
+    return {QStringLiteral("WHERE ") + caseExpression(operand, option) + QLatin1Char(' ') + comparison.text,
             comparison.value};
 }
 
 QString WordSearch::columnExpression(const QString &field, CaseOption option)
 {
+    return caseExpression(quotedName(field), option);
+}
+
+QString WordSearch::caseExpression(const QString &operand, CaseOption option)
+{
     switch (option) {
     case CaseOption::Maiusculas:
-        return QStringLiteral("Upper(") + quotedName(field) + QLatin1Char(')');
+        return QStringLiteral("Upper(") + operand + QLatin1Char(')');
     case CaseOption::Minusculas:
-        return QStringLiteral("Lower(") + quotedName(field) + QLatin1Char(')');
+        return QStringLiteral("Lower(") + operand + QLatin1Char(')');
     case CaseOption::Identico:
         break;
     }
-    return quotedName(field);
+    return operand;
 }
 
 QString WordSearch::caseValue(const QString &word, CaseOption option)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/SqlDialect.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -37,10 +39,17 @@ public:
     // A date field is compared as the grid shows it: its dd/MM/yyyy text for
     // the pattern operators and for a word that is no date; by the day itself
     // for =, <, <=, >, >= and <> with a word that is a dd/MM/yyyy date.
+    // A number field is read as text where letter case or a pattern applies,
+    // as the embedded database does by itself.
     static SqlComparison condition(const QString &field, CaseOption option, const QString &operador,
-                                   const QString &word, bool dateField = false);
+                                   const QString &word, bool dateField = false, bool numberField = false,
+                                   SqlDialect dialect = SqlDialect::Sqlite);
 
     static QString columnExpression(const QString &field, CaseOption option);
+    // `operand` (an SQL expression) under the case option's function.
+    static QString caseExpression(const QString &operand, CaseOption option);
+    // Whether `operador` is one of the LIKE operators.
+    static bool isPattern(const QString &operador);
     // The word as the case option sends it: only the letters a to z change.
     static QString caseValue(const QString &word, CaseOption option);
     // `name` as an SQL quoted identifier.

@@ -1,19 +1,37 @@
 #include "LookupTestSupport.h"
 
 #include "session/ConnectionParams.h"
+#include "session/Error.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QToolButton>
 #include <QWidget>
 
 LookupDatabase::LookupDatabase()
 {
-    fixture.exec(QStringLiteral("CREATE TABLE zovek_fin.item_teste(codigo INTEGER, descricao TEXT, grupo TEXT, ativo INTEGER)"));
+    if (fixture.isServer()) {
+        // An embedded table numbers its rows itself (rowid, 1 to 9 in the
+        // order of the inserts below); a server table gets the same numbers
+        // from a column of that name. Tables made after the install are
+        // readable to the session's role only when granted.
+        // The server prepares no schema statement: these run as they are.
+        QSqlQuery ddl(fixture.admin());
+        for (const QString &sql : {QStringLiteral("CREATE TABLE zovek_fin.item_teste(codigo INTEGER, descricao TEXT, "
+                                                  "grupo TEXT, ativo INTEGER, rowid BIGINT GENERATED ALWAYS AS IDENTITY)"),
+                                   QStringLiteral("GRANT SELECT ON zovek_fin.item_teste TO zovek_user")}) {
+            if (!ddl.exec(sql))
+                throw r209::Error(ddl.lastError().text() + QStringLiteral(" in ") + sql);
+        }
+    } else {
+        fixture.exec(QStringLiteral("CREATE TABLE zovek_fin.item_teste(codigo INTEGER, descricao TEXT, grupo TEXT, ativo INTEGER)"));
+    }
     const QList<QVariantList> rows{
         {1, QStringLiteral("Alcatra"), QStringLiteral("Bovino"), 1},
         {2, QStringLiteral("Picanha"), QStringLiteral("Bovino"), 1},
@@ -59,4 +77,17 @@ void whenShown(QDialog &dialog, std::function<void()> steps)
             dialog.reject();
     });
     timer->start();
+}
+
+QString inlineViewEnd()
+{
+    return FixtureDatabase::currentBackend() == FixtureDatabase::Backend::Server ? QStringLiteral(") pesquisa")
+                                                                                : QStringLiteral(")");
+}
+
+QString orderingLine(const QString &field)
+{
+    const QString line = QStringLiteral("ORDER BY \"") + field + QLatin1Char('"');
+    return FixtureDatabase::currentBackend() == FixtureDatabase::Backend::Server ? line + QStringLiteral(" NULLS FIRST")
+                                                                                : line;
 }

@@ -19,8 +19,9 @@ class QTableView;
 class QToolButton;
 class QWidget;
 
-// A fresh embedded database holding the table zovek_fin.item_teste, and a
-// data module logged on to it:
+// A fresh database of the current backend (FixtureDatabase) holding the table
+// zovek_fin.item_teste, whose rowid is its code, and a data module logged on
+// to it:
 //   codigo  descricao           grupo   ativo
 //   1       Alcatra             Bovino  1
 //   2       Picanha             Bovino  1
@@ -62,6 +63,12 @@ struct SearchControls
 // Runs `steps` once `dialog` runs its own modal loop (no message box above
 // it), then cancels the dialog if the steps left it open.
 void whenShown(QDialog &dialog, std::function<void()> steps);
+
+// The lines of the single-selection dialog that the server needs written
+// otherwise: the inline view takes a name there, and nulls sort first (as on
+// the embedded database) only when told.
+QString inlineViewEnd();
+QString orderingLine(const QString &field);
 
 // The codes (first field named CODIGO) of the rows the result set holds.
 template<typename ResultSet>

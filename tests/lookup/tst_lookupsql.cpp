@@ -1,6 +1,6 @@
 // The SQL the search dialogs build: the comparison of each operator, the
 // marker lines of the query text, and the server behaviour of UPPER, LOWER
-// and LIKE on the embedded database.
+// and LIKE on the embedded database and on the server.
 
 #include "LookupTestSupport.h"
 #include "lookup/QueryText.h"
@@ -20,6 +20,10 @@ class LookupSqlTest : public QObject
     Q_OBJECT
 
 private slots:
+    // Every case runs on the embedded database and on the server.
+    void initTestCase_data() { FixtureDatabase::addBackendRows(); }
+    void init() { FixtureDatabase::takeBackendOfGlobalRow(); }
+
     void predicado_data()
     {
         QTest::addColumn<QString>("operador");
@@ -130,7 +134,11 @@ private slots:
         QSqlQuery query(session);
         QVERIFY2(query.exec(u"SELECT "_s + expression), qPrintable(query.lastError().text()));
         QVERIFY(query.next());
-        QCOMPARE(query.value(0).toString(), result.toString());
+        // The server answers a comparison with a truth value, the embedded
+        // database with 1 or 0.
+        const QVariant value = query.value(0);
+        const QString text = value.metaType().id() == QMetaType::Bool ? QString::number(value.toInt()) : value.toString();
+        QCOMPARE(text, result.toString());
     }
 
     void quotedNameIsAlwaysAColumn()

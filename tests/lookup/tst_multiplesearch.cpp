@@ -21,9 +21,12 @@ using namespace r209;
 
 namespace {
 
+// The names the user sees are quoted, so that the server keeps their case as
+// the embedded database does; ATIVO stays bare, as the dialog names it in its
+// filter line.
 const QString ItemSql = QStringLiteral(
-    "SELECT CASE WHEN codigo = 1 THEN 1 ELSE 0 END AS SEL, codigo AS CODIGO, descricao AS DESCRICAO,\n"
-    "       grupo AS GRUPO, ativo AS ATIVO\n"
+    "SELECT CASE WHEN codigo = 1 THEN 1 ELSE 0 END AS \"SEL\", codigo AS \"CODIGO\", descricao AS \"DESCRICAO\",\n"
+    "       grupo AS \"GRUPO\", ativo AS ATIVO\n"
     "FROM zovek_fin.item_teste ORDER BY codigo");
 const QList<int> ActiveWithDescription{1, 2, 4, 6, 7, 8};
 
@@ -94,6 +97,10 @@ class MultipleSearchTest : public QObject
     Q_OBJECT
 
 private slots:
+    // Every case runs on the embedded database and on the server.
+    void initTestCase_data() { FixtureDatabase::addBackendRows(); }
+    void init() { FixtureDatabase::takeBackendOfGlobalRow(); }
+
     void okReturnsTheMarkedRowsInResultOrder()
     {
         LookupDatabase db;
@@ -145,7 +152,7 @@ private slots:
         LookupDatabase db;
         Dialog dialog(&db.library);
         Controls c(dialog);
-        multiple(dialog, u"SELECT 0 AS SEL, codigo AS CODIGO, ativo AS ATIVO FROM zovek_fin.item_teste"_s);
+        multiple(dialog, u"SELECT 0 AS \"SEL\", codigo AS \"CODIGO\", ativo AS ATIVO FROM zovek_fin.item_teste"_s);
         dialog.parametrosPesquisa.DefaultField = 1;
         whenShown(dialog, [&] {
             if (action == u"ok"_s)
@@ -209,7 +216,7 @@ private slots:
         Dialog dialog(&db.library);
         Controls c(dialog);
         dialog.parametrosPesquisa.Sql =
-            u"SELECT codigo AS CODIGO, descricao AS DESCRICAO, ativo AS ATIVO FROM zovek_fin.item_teste ORDER BY codigo"_s;
+            u"SELECT codigo AS \"CODIGO\", descricao AS \"DESCRICAO\", ativo AS ATIVO FROM zovek_fin.item_teste ORDER BY codigo"_s;
         dialog.parametrosPesquisa.DefaultField = 2;
         dialog.ResultField = 1;
         c.word->setText(word);
@@ -235,7 +242,7 @@ private slots:
         QTest::addColumn<QVariant>("defaultField");
         QTest::newRow("a statement the database rejects") << u"SELECT nada FROM zovek_fin.item_teste"_s << QVariant(2);
         QTest::newRow("more fields than the grid has columns")
-            << u"SELECT 0 AS SEL, 1 AS A, 2 AS B, 3 AS C, 4 AS D, 5 AS E, 6 AS F, 7 AS G, 8 AS H, 9 AS I, 10 AS J, "
+            << u"SELECT 0 AS \"SEL\", 1 AS A, 2 AS B, 3 AS C, 4 AS D, 5 AS E, 6 AS F, 7 AS G, 8 AS H, 9 AS I, 10 AS J, "
                "11 AS K"_s
             << QVariant(2);
         QTest::newRow("a default field that is no number") << ItemSql << QVariant(u"dois"_s);
@@ -260,7 +267,7 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<int>("resultField");
-        QTest::newRow("no SEL field, several rows") << u"SELECT codigo AS CODIGO, ativo AS ATIVO FROM zovek_fin.item_teste"_s
+        QTest::newRow("no SEL field, several rows") << u"SELECT codigo AS \"CODIGO\", ativo AS ATIVO FROM zovek_fin.item_teste"_s
                                                     << 0;
         QTest::newRow("a result field beyond the statement") << ItemSql << 7;
     }
@@ -351,7 +358,7 @@ private slots:
         LookupDatabase db;
         Dialog dialog(&db.library);
         Controls c(dialog);
-        multiple(dialog, u"SELECT 0 AS SEL, codigo AS CODIGO, grupo AS GRUPO FROM zovek_fin.item_teste"_s);
+        multiple(dialog, u"SELECT 0 AS \"SEL\", codigo AS \"CODIGO\", grupo AS \"GRUPO\" FROM zovek_fin.item_teste"_s);
         dialog.parametrosPesquisa.DefaultField = 2;
         dialog.parametrosPesquisa.DefaultOperator = 4;
         c.word->setText(u"Outros"_s);
@@ -367,7 +374,7 @@ private slots:
         dialog.Open();
         QVERIFY(!panelShown);
         QCOMPARE(lines, QStringList({u"SELECT T.*  FROM ("_s,
-                                     u"SELECT 0 AS SEL, codigo AS CODIGO, grupo AS GRUPO FROM zovek_fin.item_teste"_s,
+                                     u"SELECT 0 AS \"SEL\", codigo AS \"CODIGO\", grupo AS \"GRUPO\" FROM zovek_fin.item_teste"_s,
                                      u") T "_s, u"/* Clausula WHERE */"_s, u"WHERE Upper(\"GRUPO\") = :palavra "_s,
                                      u"/* Clausula ORDER BY */"_s}));
         QCOMPARE(fonts, QList<QColor>({QColor(Qt::black)}));
@@ -453,13 +460,13 @@ private slots:
                 shown.append(!c.grid->isColumnHidden(column));
             return shown;
         };
-        multiple(dialog, u"SELECT 0 AS SEL, codigo AS CODIGO, ativo AS ATIVO FROM zovek_fin.item_teste"_s);
+        multiple(dialog, u"SELECT 0 AS \"SEL\", codigo AS \"CODIGO\", ativo AS ATIVO FROM zovek_fin.item_teste"_s);
         dialog.parametrosPesquisa.DefaultField = 1;
         whenShown(dialog, [&] { firstShown = shownColumns(); });
         dialog.Open();
 
-        multiple(dialog, u"SELECT 0 AS SEL, codigo AS CODIGO, descricao AS DESCRICAO, grupo AS GRUPO,\n"
-                         "codigo * 10 AS DEZ, upper(grupo) AS GRUPO_MAIUSCULO, ativo AS ATIVO\n"
+        multiple(dialog, u"SELECT 0 AS \"SEL\", codigo AS \"CODIGO\", descricao AS \"DESCRICAO\", grupo AS \"GRUPO\",\n"
+                         "codigo * 10 AS \"DEZ\", upper(grupo) AS \"GRUPO_MAIUSCULO\", ativo AS ATIVO\n"
                          "FROM zovek_fin.item_teste"_s);
         whenShown(dialog, [&] {
             secondShown = shownColumns();
@@ -478,7 +485,7 @@ private slots:
         LookupDatabase db;
         Dialog dialog(&db.library);
         Controls c(dialog);
-        multiple(dialog, u"SELECT 0 AS SEL, codigo AS CODIGO, descricao AS DESCRICAO, grupo AS GRUPO_INATIVO\n"
+        multiple(dialog, u"SELECT 0 AS \"SEL\", codigo AS \"CODIGO\", descricao AS \"DESCRICAO\", grupo AS \"GRUPO_INATIVO\"\n"
                          "FROM zovek_fin.item_teste"_s);
         ModalCatcher boxes;
         bool panelShown = false;
@@ -499,7 +506,9 @@ private slots:
         QVERIFY(panelShown);
         QCOMPARE(messagesAfterShow, 1);
         QCOMPARE(boxes.texts().size(), 2);
-        QVERIFY2(boxes.texts().first().contains(u"ATIVO"_s), qPrintable(boxes.texts().first()));
+        // The database's message names the missing column (the server in the
+        // small letters it folds a bare name to).
+        QVERIFY2(boxes.texts().first().contains(u"ATIVO"_s, Qt::CaseInsensitive), qPrintable(boxes.texts().first()));
         QCOMPARE(firstRows, 0);
         QCOMPARE(bothRows, 8);
         QCOMPARE(font, QColor(Qt::red)); // no flag to read: every row counts as inactive
@@ -544,6 +553,10 @@ private slots:
         QCOMPARE(offered, QStringList({u"CODIGO"_s, u"DESCRICAO"_s, u"GRUPO"_s}));
         QCOMPARE(selectedField, field);
         QCOMPARE(selectedOperator, op);
+        // The first search runs on the preselected field, a number field
+        // under capitals included; only a search without a field fails.
+        if (!field.isEmpty())
+            QCOMPARE(boxes.texts(), QStringList());
     }
 };
 

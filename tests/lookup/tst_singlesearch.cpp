@@ -24,8 +24,10 @@ using namespace r209;
 
 namespace {
 
+// The names the user sees are quoted, so that the server keeps their case as
+// the embedded database does.
 const QString ItemSql = QStringLiteral(
-    "SELECT codigo AS CODIGO, descricao AS DESCRICAO, grupo AS GRUPO\nFROM zovek_fin.item_teste");
+    "SELECT codigo AS \"CODIGO\", descricao AS \"DESCRICAO\", grupo AS \"GRUPO\"\nFROM zovek_fin.item_teste");
 
 // The dialog's controls, found by their names.
 struct Controls : SearchControls
@@ -52,6 +54,10 @@ class SingleSearchTest : public QObject
     Q_OBJECT
 
 private slots:
+    // Every case runs on the embedded database and on the server.
+    void initTestCase_data() { FixtureDatabase::addBackendRows(); }
+    void init() { FixtureDatabase::takeBackendOfGlobalRow(); }
+
     void wrapsTheStatementAndListsEveryRow()
     {
         LookupDatabase db;
@@ -64,8 +70,8 @@ private slots:
             savePicture(&dialog, QStringLiteral("single-selection"));
         });
         QVERIFY(dialog.Open(ItemSql, 1, 2, 3, pgWordSearch, u"  CODIGO \t"_s).isNull());
-        QCOMPARE(lines, QStringList({u"SELECT * FROM ("_s, ItemSql, u")"_s, u"/* Clausula WHERE */"_s,
-                                     u"/* Clausula ORDER BY */"_s, u"ORDER BY \"CODIGO\""_s}));
+        QCOMPARE(lines, QStringList({u"SELECT * FROM ("_s, ItemSql, inlineViewEnd(), u"/* Clausula WHERE */"_s,
+                                     u"/* Clausula ORDER BY */"_s, orderingLine(u"CODIGO"_s)}));
         QCOMPARE(codes, QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9}));
         QCOMPARE(dialog.windowTitle(), QString(u"Pesquisa "_s));
         // Open leaves the result set closed.
@@ -147,7 +153,7 @@ private slots:
         QCOMPARE(listed, codes);
         QCOMPARE(lines.value(4), condition);
         QCOMPARE(lines.value(3), QueryText::WhereMarker);
-        QCOMPARE(lines.mid(5), QStringList({QueryText::OrderByMarker, u"ORDER BY \"CODIGO\""_s}));
+        QCOMPARE(lines.mid(5), QStringList({QueryText::OrderByMarker, orderingLine(u"CODIGO"_s)}));
         // The word travels as a bound value, never inside the text.
         if (word.trimmed().size() >= 4)
             QVERIFY(!lines.join(QLatin1Char('\n')).contains(word.trimmed()));
@@ -160,6 +166,45 @@ private slots:
             QVERIFY(result.isNull());
             QCOMPARE(currentRow, codes.isEmpty() ? -1 : 0);
         }
+    }
+
+    // A number field is searched as the embedded database reads it: as text
+    // for the patterns and the case options, as a number for a comparison.
+    void numberFieldSearch_data()
+    {
+        QTest::addColumn<QString>("operador");
+        QTest::addColumn<QString>("caseOption");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::newRow("Iniciado, capitals") << u"Iniciado"_s << u"Maiúsculas"_s << u"1"_s << QList<int>{1};
+        QTest::newRow("Contendo, small letters, empty word")
+            << u"Contendo"_s << u"Minúsculas"_s << u""_s << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9};
+        QTest::newRow("Finalizado, identical") << u"Finalizado"_s << u"Idêntico"_s << u"9"_s << QList<int>{9};
+        QTest::newRow("=, identical") << u"="_s << u"Idêntico"_s << u"7"_s << QList<int>{7};
+        QTest::newRow(">, identical, by value") << u">"_s << u"Idêntico"_s << u"7"_s << QList<int>{8, 9};
+    }
+    void numberFieldSearch()
+    {
+        QFETCH(QString, operador);
+        QFETCH(QString, caseOption);
+        QFETCH(QString, word);
+        QFETCH(QList<int>, codes);
+        LookupDatabase db;
+        TF_PesquisaGlobal7 dialog(&db.library);
+        Controls c(dialog);
+        ModalCatcher boxes;
+        QList<int> listed;
+        whenShown(dialog, [&] {
+            c.operators->setCurrentText(operador);
+            caseButton(c, caseOption)->setChecked(true);
+            c.word->setText(word);
+            QTest::keyClick(c.grid, Qt::Key_F3);
+            listed = codesOf(dialog.resultSet());
+        });
+        const QVariant result = dialog.Open(ItemSql, 1, 1, 1, pgWordSearch, u"CODIGO"_s);
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(listed, codes);
+        QCOMPARE(result.isNull(), codes.size() != 1);
     }
 
     void searchAndSortCombine()
@@ -196,18 +241,18 @@ private slots:
         // Capital S: identical finds nothing for "suíno"; the order stays.
         QCOMPARE(afterSecondSearch, QList<int>());
         QCOMPARE(lines.mid(3), QStringList({QueryText::WhereMarker, u"WHERE \"GRUPO\" LIKE :palavra "_s,
-                                            QueryText::OrderByMarker, u"ORDER BY \"CODIGO\""_s}));
+                                            QueryText::OrderByMarker, orderingLine(u"CODIGO"_s)}));
     }
 
     void rowidIsHiddenYetCounted_data()
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<int>("rowid"); // of the first row after the sort by DESCRICAO
-        QTest::newRow("rowid of a table") << u"SELECT rowid, descricao AS DESCRICAO, grupo AS GRUPO "
+        QTest::newRow("rowid of a table") << u"SELECT rowid, descricao AS \"DESCRICAO\", grupo AS \"GRUPO\" "
                                              "FROM zovek_fin.item_teste WHERE codigo = 4"_s << 4;
         // Codes 4 to 9 numbered 1 to 6; the null DESCRICAO (code 9) sorts first.
         QTest::newRow("row number of a join") << u"SELECT row_number() OVER (ORDER BY a.codigo) AS RowId, "
-                                                 "a.descricao AS DESCRICAO, b.grupo AS GRUPO "
+                                                 "a.descricao AS \"DESCRICAO\", b.grupo AS \"GRUPO\" "
                                                  "FROM zovek_fin.item_teste a JOIN zovek_fin.item_teste b "
                                                  "ON b.codigo = a.codigo WHERE a.codigo >= 4"_s << 6;
     }
@@ -260,7 +305,7 @@ private slots:
             busyCursorBack = QApplication::overrideCursor() == nullptr;
             QTest::keyClick(c.grid, Qt::Key_Return); // OK with no result set open
         });
-        const QVariant result = dialog.Open(u"SELECT rowid, codigo AS CODIGO FROM zovek_fin.item_teste"_s, 1, 1, 12,
+        const QVariant result = dialog.Open(u"SELECT rowid, codigo AS \"CODIGO\" FROM zovek_fin.item_teste"_s, 1, 1, 12,
                                             pgWordSearch, QString());
         QCOMPARE(field, -1); // the ROWID field
         QCOMPARE(op, -1);

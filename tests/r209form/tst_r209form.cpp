@@ -1,10 +1,10 @@
-// The R209 parameter form offscreen, on a real database: defaults, date
-// checks, the order and manifest checks, F3 and the searches, preview and
-// printing to a PDF file.
+// The R209 parameter form offscreen, on the embedded database and on the
+// server: defaults, date checks, the order and manifest checks, F3 and the
+// searches, preview and printing to a PDF file.
 
 #include "ModalCatcher.h"
 #include "PdfText.h"
-#include "R209FormFixture.h"
+#include "R209FormSession.h"
 #include "WidgetPicture.h"
 #include "viewer/TCF_Preview7.h"
 #include "framework/TNumEdit.h"
@@ -56,23 +56,8 @@ class R209FormTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<R209FormFixture> db;
-    std::unique_ptr<TGlobal_Library> library;
-    std::unique_ptr<TF_PesquisaGlobal7> search;
-    std::unique_ptr<PrintingForm> form;
-
-    void openForm(int sessionCompany = 1)
-    {
-        db = std::make_unique<R209FormFixture>();
-        library = std::make_unique<TGlobal_Library>();
-        db->logOn(*library);
-        library->SetEmpresa(sessionCompany);
-        search = std::make_unique<TF_PesquisaGlobal7>(library.get());
-        form = std::make_unique<PrintingForm>(*library, *search);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    }
+    R209FormSession<PrintingForm> session;
+    std::unique_ptr<PrintingForm> &form = session.form;
 
     void setDates(const QDate &from, const QDate &to)
     {
@@ -93,14 +78,14 @@ class R209FormTest : public QObject
     }
 
 private slots:
-    void init() { openForm(); }
-    void cleanup()
+    // Every case runs on the embedded database and on the server.
+    void initTestCase_data() { FixtureDatabase::addBackendRows(); }
+    void init()
     {
-        form.reset();
-        search.reset();
-        library.reset();
-        db.reset();
+        FixtureDatabase::takeBackendOfGlobalRow();
+        session.open();
     }
+    void cleanup() { session.close(); }
 
     void defaults()
     {
@@ -123,8 +108,7 @@ private slots:
 
     void sessionCompanyMissingFromTheList()
     {
-        cleanup();
-        openForm(2);
+        session.open(2);
         QCOMPARE(form->cmbEmpresa->keyValue().toInt(), 2);
         QCOMPARE(form->cmbEmpresa->currentText(), QString());
 
@@ -145,14 +129,7 @@ private slots:
 
     void serverDateIsTheDefault()
     {
-        cleanup();
-        db = std::make_unique<R209FormFixture>();
-        db->setClockOffset(-3 * 86400);
-        library = std::make_unique<TGlobal_Library>();
-        db->logOn(*library);
-        search = std::make_unique<TF_PesquisaGlobal7>(library.get());
-        form = std::make_unique<PrintingForm>(*library, *search);
-        form->show();
+        session.open(1, [](R209FormFixture &db) { db.setClockOffset(-3 * 86400); });
         QCOMPARE(form->edtDataFinal->date(), QDateTime::currentDateTime().addSecs(-3 * 86400).date());
     }
 

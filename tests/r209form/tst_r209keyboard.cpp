@@ -1,10 +1,10 @@
-// The R209 form and its searches used from the keyboard, offscreen on a real
-// database: dates typed into the "Faturamento" boxes with key clicks, a box
+// The R209 form and its searches used from the keyboard, offscreen on the
+// embedded database and on the server: dates typed into the "Faturamento" boxes with key clicks, a box
 // cleared by hand, and the search grids showing and searching dates as the
 // user reads them.
 
 #include "ModalCatcher.h"
-#include "R209FormFixture.h"
+#include "R209FormSession.h"
 #include "framework/DateEdit.h"
 #include "framework/TNumEdit.h"
 #include "lookup/TF_PesquisaGlobal7.h"
@@ -68,36 +68,21 @@ class TestR209Keyboard : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<R209FormFixture> db;
-    std::unique_ptr<TGlobal_Library> library;
-    std::unique_ptr<TF_PesquisaGlobal7> search;
-    std::unique_ptr<TF_RRastreabilidadeExpedicao> form;
+    R209FormSession<> session;
+    std::unique_ptr<TF_RRastreabilidadeExpedicao> &form = session.form;
 
 private slots:
+    // Every case runs on the embedded database and on the server.
+    void initTestCase_data() { FixtureDatabase::addBackendRows(); }
     void init()
     {
-        db = std::make_unique<R209FormFixture>();
-        db->exec(QStringLiteral("UPDATE zovek_ven.romaneio SET data_saida = '2026-03-11 00:00:00'"));
-        db->exec(QStringLiteral("UPDATE zovek_fin.cliente SET razao_social = ?"), {LongName});
-        library = std::make_unique<TGlobal_Library>();
-        DatabaseConnection &c = library->DBXConnection();
-        c.setParam(ConnectionParams::Database, db->folder());
-        c.setParam(ConnectionParams::UserName, FixtureDatabase::User);
-        c.setParam(ConnectionParams::Password, FixtureDatabase::Password);
-        library->SetEmpresa(1);
-        search = std::make_unique<TF_PesquisaGlobal7>(library.get());
-        form = std::make_unique<TF_RRastreabilidadeExpedicao>(*library, *search);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        FixtureDatabase::takeBackendOfGlobalRow();
+        session.open(1, [](R209FormFixture &db) {
+            db.exec(QStringLiteral("UPDATE zovek_ven.romaneio SET data_saida = '2026-03-11 00:00:00'"));
+            db.exec(QStringLiteral("UPDATE zovek_fin.cliente SET razao_social = ?"), {LongName});
+        });
     }
-    void cleanup()
-    {
-        form.reset();
-        search.reset();
-        library.reset();
-        db.reset();
-    }
+    void cleanup() { session.close(); }
 
     void typedDates_data()
     {

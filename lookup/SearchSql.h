@@ -1,0 +1,26 @@
+#pragma once
+
+#include "session/SqlDialect.h"
+
+#include <QString>
+
+namespace r209 {
+
+// The SQL that the search dialogs write around a caller's statement where
+// the dialects differ. SQLite takes an unnamed inline view and sorts nulls
+// first; PostgreSQL 15 wants a name for the view and sorts nulls last unless
+// told, and has no Upper, Lower or LIKE for numbers. Each dialect gets the
+// text that gives the rows the embedded database gives.
+class SearchSql
+{
+public:
+    // The line that closes the inline view of the single-selection dialog.
+    static QString inlineViewEnd(SqlDialect dialect);
+    // "ORDER BY" and the quoted field, ascending.
+    static QString ordering(SqlDialect dialect, const QString &field);
+    // `quotedField` as text, for Upper, Lower and LIKE on a field that holds
+    // numbers.
+    static QString asText(SqlDialect dialect, const QString &quotedField);
+};
+
+} // namespace r209
