@@ -96,6 +96,14 @@ QSqlDatabase PostgresDatabase::open(const QString &connectionName, const Postgre
     return db;
 }
 
+QSqlDatabase PostgresDatabase::openSession(const QString &connectionName, const PostgresUri &uri, const QString &user,
+                                           const QString &password)
+{
+    if (user.isEmpty() && uri.user.isEmpty())
+        throw Error(QStringLiteral("Usuário ou senha inválidos; logon negado."));
+    return open(connectionName, uri, user, password);
+}
+
 void *PostgresDatabase::nativeHandle(const QSqlDatabase &db)
 {
     if (!db.isValid() || !db.driver())

@@ -23,6 +23,12 @@ public:
     // the embedded database.
     static QSqlDatabase open(const QString &connectionName, const PostgresUri &uri, const QString &user,
                              const QString &password);
+    // The same for a user's session, which logs on only as a user it was
+    // named: `user`, else the URI's. Without either the logon is refused,
+    // instead of libpq taking PGUSER or the system user (under
+    // pg_virtualenv, the cluster's superuser).
+    static QSqlDatabase openSession(const QString &connectionName, const PostgresUri &uri, const QString &user,
+                                    const QString &password);
 
     // True when the server side of an open connection is gone (server
     // restarted, backend terminated): a new connection is needed.

@@ -53,8 +53,8 @@ void DatabaseConnection::open()
         m_beforeConnect(*this);
     const QString location = m_params.value(ConnectionParams::Database);
     if (PostgresUri::isUri(location))
-        PostgresDatabase::open(m_qtName, PostgresUri::parse(location), m_params.value(ConnectionParams::UserName),
-                               m_params.value(ConnectionParams::Password));
+        PostgresDatabase::openSession(m_qtName, PostgresUri::parse(location), m_params.value(ConnectionParams::UserName),
+                                      m_params.value(ConnectionParams::Password));
     else
         EmbeddedDatabase::openSession(m_qtName, location, m_params.value(ConnectionParams::UserName),
                                       m_params.value(ConnectionParams::Password));

@@ -12,6 +12,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace r209;
@@ -63,6 +64,16 @@ private slots:
         QFETCH(QString, password);
         QFETCH(bool, accepted);
         FixtureDatabase db;
+        // libpq would log on as PGUSER where no user is named; here that is
+        // the test server's trusted superuser, as pg_virtualenv sets it.
+        const QByteArray pgUser = qgetenv("PGUSER");
+        qputenv("PGUSER", "postgres");
+        const auto restore = qScopeGuard([&] {
+            if (pgUser.isNull())
+                qunsetenv("PGUSER");
+            else
+                qputenv("PGUSER", pgUser);
+        });
         const QString error = errorOf([&] { db.openLogin(QStringLiteral("logon"), user, password); });
         EmbeddedDatabase::close(QStringLiteral("logon"));
         QCOMPARE(error.isEmpty(), accepted);

@@ -304,7 +304,7 @@ private slots:
         const auto work = [&] {
             for (const QString &database : made) {
                 if (PostgresUri::isUri(database))
-                    emptyServerDatabase(PostgresUri::parse(database).database);
+                    FixtureDatabase::emptyServerDatabase(PostgresUri::parse(database).database);
                 const Run run = runTool({QStringLiteral("db"), QStringLiteral("demo"), place(database), QStringLiteral("--orders"),
                                          QStringLiteral("5")}, 300000, environment);
                 QVERIFY2(run.exitCode == 0, run.err.constData());

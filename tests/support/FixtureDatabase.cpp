@@ -255,7 +255,7 @@ QByteArray FixtureDatabase::connectionText(const QString &defaultCompany) const
 QSqlDatabase FixtureDatabase::openLogin(const QString &connectionName, const QString &user, const QString &password) const
 {
     if (m_backend == Backend::Server)
-        return r209::PostgresDatabase::open(connectionName, r209::PostgresUri::parse(m_location), user, password);
+        return r209::PostgresDatabase::openSession(connectionName, r209::PostgresUri::parse(m_location), user, password);
     return r209::EmbeddedDatabase::openSession(connectionName, m_location, user, password);
 }
 
