@@ -247,6 +247,15 @@ QSqlDatabase EmbeddedDatabase::openSession(const QString &connectionName, const 
         if (!handle)
             throw Error(QStringLiteral("Driver SQLite sem acesso ao banco."));
         ServerRoutines::install(handle, state);
+        // The report sorts and groups tens of thousands of rows. Sorts and
+        // intermediate tables stay in memory (never a temporary file, and
+        // nothing is ever written beside the database files), with room
+        // for a large report before a sort works in pieces.
+        for (const QString &pragma : {QStringLiteral("PRAGMA temp_store = MEMORY"),
+                                      QStringLiteral("PRAGMA main.cache_size = -65536")}) {
+            if (!q.exec(pragma))
+                throw Error(sqlMessage(q.lastError()));
+        }
     } catch (...) {
         db = QSqlDatabase();
         close(connectionName);

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <string_view>
 #include <sqlite3.h>
 
 namespace r209 {
@@ -117,6 +119,103 @@ void sysdate(sqlite3_context *context, int, sqlite3_value **)
     resultText(context, now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
+std::string_view textBytes(sqlite3_value *value)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    return text ? std::string_view(text, std::size_t(sqlite3_value_bytes(value))) : std::string_view();
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The value of one to fifteen plain digits, else nothing.
+std::optional<qint64> plainDigits(std::string_view text)
+{
+    if (text.empty() || text.size() > 15)
+        return std::nullopt;
+    qint64 value = 0;
+    for (const char c : text) {
+        if (!isDigit(c))
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// The longest text a date model can give here: every element is at most as
+// long as its name, and the models the statements use are short.
+constexpr int MaxStampText = 64;
+
+// A date model of DD, MM, YY, YYYY, HH24, MI and SS (any case) with the
+// punctuation " -/:.,;" applied to 'YYYY-MM-DD HH:MM:SS' or 'YYYY-MM-DD'
+// text, written to `out`. Returns the length, or -1 for anything it does not
+// take (an invalid date, another element, a long model), which the general
+// path then formats or reports.
+int formatStamp(std::string_view date, std::string_view model, char (&out)[MaxStampText])
+{
+    static constexpr std::string_view shape = "0000-00-00 00:00:00";
+    if (model.empty() || model.size() > std::size_t(MaxStampText) || (date.size() != 10 && date.size() != shape.size()))
+        return -1;
+    char stamp[shape.size()];
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const char c = i < date.size() ? date[i] : (i == 10 ? ' ' : i == 13 || i == 16 ? ':' : '0');
+        if (shape[i] == '0' ? !isDigit(c) : c != shape[i])
+            return -1;
+        stamp[i] = c;
+    }
+    const auto field = [&stamp](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i)
+            value = value * 10 + (stamp[i] - '0');
+        return value;
+    };
+    if (!QDate::isValid(field(0, 4), field(5, 2), field(8, 2)) || !QTime::isValid(field(11, 2), field(14, 2), field(17, 2)))
+        return -1;
+    struct Element
+    {
+        std::string_view name;
+        int from;
+        int count;
+    };
+    // Longest names first, so that YYYY is not read as YY YY.
+    static constexpr Element elements[] = {
+        {"YYYY", 0, 4}, {"HH24", 11, 2}, {"YY", 2, 2}, {"MM", 5, 2}, {"DD", 8, 2}, {"MI", 14, 2}, {"SS", 17, 2},
+    };
+    static constexpr std::string_view punctuation = " -/:.,;";
+    const auto startsWith = [&model](std::size_t at, std::string_view name) {
+        if (model.size() - at < name.size())
+            return false;
+        for (std::size_t k = 0; k < name.size(); ++k) {
+            const char c = model[at + k];
+            if ((c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c) != name[k])
+                return false;
+        }
+        return true;
+    };
+    int size = 0;
+    for (std::size_t i = 0; i < model.size();) {
+        if (punctuation.find(model[i]) != std::string_view::npos) {
+            out[size++] = model[i++];
+            continue;
+        }
+        const Element *match = nullptr;
+        for (const Element &element : elements) {
+            if (startsWith(i, element.name)) {
+                match = &element;
+                break;
+            }
+        }
+        if (!match)
+            return -1;
+        for (int k = 0; k < match->count; ++k)
+            out[size++] = stamp[match->from + k];
+        i += match->name.size();
+    }
+    return size;
+}
+
 void toNumber(sqlite3_context *context, int, sqlite3_value **argv)
 {
     switch (sqlite3_value_type(argv[0])) {
@@ -132,15 +231,13 @@ void toNumber(sqlite3_context *context, int, sqlite3_value **argv)
     default:
         break;
     }
-    const QString text = textArg(argv[0]);
-    // Product codes are plain digits nearly always: read those directly.
-    bool digitsOnly = !text.isEmpty() && text.size() <= 15;
-    for (const QChar c : text)
-        digitsOnly = digitsOnly && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    if (digitsOnly) {
-        sqlite3_result_int64(context, text.toLongLong());
+    // Product codes are plain digits nearly always: those are read straight
+    // from SQLite's bytes, without a QString per call.
+    if (const std::optional<qint64> digits = plainDigits(textBytes(argv[0]))) {
+        sqlite3_result_int64(context, *digits);
         return;
     }
+    const QString text = textArg(argv[0]);
     static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
     if (text.trimmed().isEmpty()) {
         sqlite3_result_null(context);
@@ -169,6 +266,17 @@ void toCharRoutine(sqlite3_context *context, int, sqlite3_value **argv)
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
+    }
+    // The report formats a date of every lot: a valid date and a plain model
+    // are formatted on SQLite's bytes; anything else (and every error) takes
+    // the general path below.
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        const std::string_view model = textBytes(argv[1]);
+        char out[MaxStampText];
+        if (const int size = formatStamp(textBytes(argv[0]), model, out); size >= 0) {
+            sqlite3_result_text(context, out, size, SQLITE_TRANSIENT);
+            return;
+        }
     }
     const QString model = textArg(argv[1]);
     QString error;

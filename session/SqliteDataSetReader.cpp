@@ -11,6 +11,8 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace r209 {
 
@@ -126,9 +128,10 @@ public:
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
         const int bytes = sqlite3_column_bytes(statement, column);
         const QByteArrayView raw(text, bytes);
-        if (m_hasLast && raw == QByteArrayView(m_lastRaw))
+        if (m_hasLast && std::string_view(text, std::size_t(bytes)) == m_lastRaw)
             return m_lastValue;
-        m_lastRaw = raw.toByteArray();
+        // Assigned, not made anew: the buffer is reused from row to row.
+        m_lastRaw.assign(text, std::size_t(bytes));
         m_lastValue = convertText(QString::fromUtf8(raw));
         m_hasLast = true;
         return m_lastValue;
@@ -153,7 +156,7 @@ private:
     QMetaType m_type;
     bool m_textual;
     bool m_hasLast = false;
-    QByteArray m_lastRaw;
+    std::string m_lastRaw;
     QVariant m_lastValue;
     QHash<QString, QVariant> m_stamps;
 };

@@ -1,10 +1,26 @@
-// The report query on a month of a large plant.
+// The report query on the demo of a large plant.
 //
 //   r209 db demo /tmp/r209-bench --orders 6000
-//   ninja -C build-query bench_query
-//   build-query/bin/bench_query /tmp/r209-bench [--company N] [--from DD/MM/YYYY --to DD/MM/YYYY]
-//                               [--runs N] [--explain] [--statement FILE.sql] [--pragma TEXT]...
-//                               [--dump FILE]
+//   ninja -C build bench_query
+//   build/bin/bench_query /tmp/r209-bench [--company N] [--from DD/MM/YYYY --to DD/MM/YYYY]
+//                         [--runs N] [--explain] [--statement FILE.sql] [--pragma TEXT]...
+//                         [--dump FILE]
+//
+// The demo bills orders in the current and the two previous months, about 70%
+// of them for company 1, with about 16.5 lot entries an order. The two sizes
+// the speed goals are set on:
+//   the year of company 1, about 29,000 lot entries (28,599 on 15/12/2026,
+//   16,815 report rows):
+//     XDG_CONFIG_HOME=/tmp/r209-year r209 db demo /tmp/r209-year --orders 2500
+//     XDG_CONFIG_HOME=/tmp/r209-year build/bin/bench_query /tmp/r209-year --from 01/01/YYYY --to 31/12/YYYY
+//   three months of company 1, about 66,000 lot entries (65,386 on 15/12/2026,
+//   38,295 report rows):
+//     XDG_CONFIG_HOME=/tmp/r209-quarter r209 db demo /tmp/r209-quarter --orders 6000
+//     XDG_CONFIG_HOME=/tmp/r209-quarter build/bin/bench_query /tmp/r209-quarter --from 01/MM/YYYY --to DD/MM/YYYY
+//   (from the first day of the month two months back to today). A settings
+//   folder of its own per demo keeps each demo's logon.
+// For a repeatable count of the work, run one run under callgrind:
+//   valgrind --tool=callgrind --toggle-collect='r209::R209Query::open*' build/bin/bench_query DIR ... --runs 1
 //
 // The logon comes from the settings file (demo/user, demo/password), as
 // `r209 db demo` left it. The default range is the last whole month. Each
