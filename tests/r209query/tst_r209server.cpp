@@ -126,7 +126,7 @@ private slots:
                                  << QStringLiteral("host 127.0.0.1, porta 1, banco erp");
         QTest::newRow("no answer") << QStringLiteral("postgresql://teste:segredo123@10.255.255.1:5432/erp?connect_timeout=2")
                                    << QStringLiteral("host 10.255.255.1, porta 5432, banco erp");
-        QTest::newRow("no socket") << QStringLiteral("postgresql:///erp?host=/nonexistent&port=5999&password=segredo123")
+        QTest::newRow("no socket") << QStringLiteral("postgresql://teste@/erp?host=/nonexistent&port=5999&password=segredo123")
                                    << QStringLiteral("host /nonexistent, porta 5999, banco erp");
     }
     void serverNotThere()
