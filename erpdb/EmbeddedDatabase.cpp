@@ -247,15 +247,12 @@ QSqlDatabase EmbeddedDatabase::openSession(const QString &connectionName, const 
         if (!handle)
             throw Error(QStringLiteral("Driver SQLite sem acesso ao banco."));
         ServerRoutines::install(handle, state);
-        // The report sorts and groups tens of thousands of rows. Sorts and
-        // intermediate tables stay in memory (never a temporary file, and
-        // nothing is ever written beside the database files), with room
-        // for a large report before a sort works in pieces.
-        for (const QString &pragma : {QStringLiteral("PRAGMA temp_store = MEMORY"),
-                                      QStringLiteral("PRAGMA main.cache_size = -65536")}) {
-            if (!q.exec(pragma))
-                throw Error(sqlMessage(q.lastError()));
-        }
+        // The report sorts and groups tens of thousands of rows. A 16 MB
+        // cache lets a year's sorts stay in memory; larger ones go on in
+        // SQLite's temporary files (its temporary folder, never beside the
+        // database files), so memory stays bounded on the longest reports.
+        if (!q.exec(QStringLiteral("PRAGMA main.cache_size = -16384")))
+            throw Error(sqlMessage(q.lastError()));
     } catch (...) {
         db = QSqlDatabase();
         close(connectionName);
