@@ -10,8 +10,6 @@
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlField>
-#include <QSqlRecord>
 
 namespace r209 {
 
@@ -35,16 +33,9 @@ void ResultSetModel::open(DatabaseConnection &connection, const QString &sql,
             query.bindValue(QLatin1Char(':') + binding.first, binding.second);
         if (!query.exec())
             throw Error(SqlErrorText::of(query.lastError()));
-        // The embedded database's types come from SQLite's declared column
-        // types; a server driver reports each column's own type (numbers,
-        // date-times), which the searches and the grid go by.
-        QList<QMetaType> types;
-        if (connection.dialect() != SqlDialect::Sqlite) {
-            const QSqlRecord record = query.record();
-            for (int field = 0; field < record.count(); ++field)
-                types.append(record.field(field).metaType());
-        }
-        data = MemoryDataSet::read(query, types);
+        // Column types follow the type map on both backends: SQLite's
+        // declared types, or the server's own column types.
+        data = MemoryDataSet::read(query);
     }
     beginResetModel();
     for (const MemoryDataSet::Field &field : data.fields()) {
