@@ -22,8 +22,8 @@
 // For a repeatable count of the work, run one run under callgrind:
 //   valgrind --tool=callgrind --toggle-collect='r209::R209Query::open*' build/bin/bench_query DIR ... --runs 1
 //
-// The logon comes from the settings file (demo/user, demo/password), as
-// `r209 db demo` left it. The default range is the last whole month. Each
+// The logon is the one `r209 db demo` kept in the settings file for that
+// database (as `--saved-logon` takes it). The default range is the last whole month. Each
 // run connects a fresh TGlobal_Library, switches the company and reads every
 // row into memory; the figures are wall time per run and the process's peak
 // resident memory. --explain prints SQLite's query plan of the statement.
@@ -35,7 +35,7 @@
 #include "reports/r209/R209Statements.h"
 #include "session/ConnectionParams.h"
 #include "session/Error.h"
-#include "session/LibrarySettings.h"
+#include "session/DemoLogons.h"
 #include "session/SqlDialect.h"
 #include "session/SqliteDataSetReader.h"
 #include "session/TGlobal_Library.h"
@@ -77,9 +77,9 @@ void connect(r209::TGlobal_Library &library, const QString &folder, double compa
 {
     r209::DatabaseConnection &connection = library.DBXConnection();
     connection.setParam(r209::ConnectionParams::Database, folder);
-    connection.setParam(r209::ConnectionParams::UserName, r209::LibrarySettings::required(r209::LibrarySettings::DemoUserKey));
-    connection.setParam(r209::ConnectionParams::Password,
-                        r209::LibrarySettings::required(r209::LibrarySettings::DemoPasswordKey));
+    const r209::DemoLogons::Logon logon = r209::DemoLogons::find(folder);
+    connection.setParam(r209::ConnectionParams::UserName, logon.user);
+    connection.setParam(r209::ConnectionParams::Password, logon.password);
     library.SetEmpresa(company);
 }
 

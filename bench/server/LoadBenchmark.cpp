@@ -117,14 +117,12 @@ int main(int argc, char **argv)
         parameters.dataFinal = firstOfMonth.addDays(-1);
     try {
         const r209::DemoLogons::Logon logon = r209::DemoLogons::find(database);
-        const QString &user = logon.user;
-        const QString &password = logon.password;
         Totals totals;
         QElapsedTimer clock;
         clock.start();
         std::vector<std::thread> threads;
         for (int i = 0; i < clients; ++i)
-            threads.emplace_back(client, database, user, password, parameters, qint64(seconds) * 1000, std::cref(clock),
+            threads.emplace_back(client, database, logon.user, logon.password, parameters, qint64(seconds) * 1000, std::cref(clock),
                                  std::ref(totals));
         for (std::thread &thread : threads)
             thread.join();
