@@ -1,6 +1,7 @@
 #include "exports/XlsxWriter.h"
 
 #include "exports/TableTotals.h"
+#include "reportengine/definition/DisplayFormat.h"
 #include "reportengine/definition/DocumentInfo.h"
 #include "reportengine/definition/RowSource.h"
 
@@ -97,14 +98,9 @@ public:
             lxw_datetime when = toExcel(stamp);
             return worksheet_write_datetime(m_sheet, row, column, &when, format);
         }
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-            return worksheet_write_number(m_sheet, row, column, value.toDouble(), format);
         default: {
+            if (engine::DisplayFormat::isNumber(value.metaType()))
+                return worksheet_write_number(m_sheet, row, column, value.toDouble(), format);
             const QString text = value.toString();
             if (text.isEmpty())
                 return LXW_NO_ERROR;

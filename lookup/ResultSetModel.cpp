@@ -2,6 +2,7 @@
 
 #include "erpdb/SqlErrorText.h"
 #include "lookup/FieldText.h"
+#include "reportengine/definition/DisplayFormat.h"
 #include "session/DatabaseConnection.h"
 #include "session/DateTimeValue.h"
 #include "session/Error.h"
@@ -129,9 +130,7 @@ bool ResultSetModel::isNumberField(int field) const
 {
     if (field < 0 || field >= fieldCount())
         return false;
-    const int type = m_fieldTypes[field].id();
-    return type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int
-        || type == QMetaType::Short || type == QMetaType::SChar;
+    return engine::DisplayFormat::isNumber(m_fieldTypes[field]);
 }
 
 QStringList ResultSetModel::numberFieldNames() const

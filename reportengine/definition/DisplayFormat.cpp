@@ -122,18 +122,30 @@ QString DisplayFormat::formatDateTime(const QDateTime &value, const QString &dis
     return QLocale::c().toString(value, qtDatePicture(displayFormat));
 }
 
-QString DisplayFormat::format(const QVariant &value, const QString &displayFormat, const QLocale &locale)
+bool DisplayFormat::isNumber(QMetaType type)
 {
-    if (value.isNull())
-        return {};
-    switch (value.typeId()) {
+    switch (type.id()) {
     case QMetaType::Double:
     case QMetaType::Float:
+    case QMetaType::SChar:
+    case QMetaType::Short:
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString DisplayFormat::format(const QVariant &value, const QString &displayFormat, const QLocale &locale)
+{
+    if (value.isNull())
+        return {};
+    if (isNumber(value.metaType()))
         return formatNumber(value.toDouble(), displayFormat, locale);
+    switch (value.typeId()) {
     case QMetaType::QDateTime:
         return formatDateTime(value.toDateTime(), displayFormat, locale);
     case QMetaType::QDate:

@@ -21,6 +21,9 @@ class DisplayFormat
 {
 public:
     static QString format(const QVariant &value, const QString &displayFormat, const QLocale &locale);
+    // True for the value types that print, export and align as numbers:
+    // every integer width the type map gives, and floating point.
+    static bool isNumber(QMetaType type);
     static QString formatNumber(double value, const QString &displayFormat, const QLocale &locale);
     static QString formatDateTime(const QDateTime &value, const QString &displayFormat, const QLocale &locale);
 };

@@ -29,6 +29,9 @@ void DisplayFormatTest::brazilianFormats_data()
     QTest::newRow("whole number rounds half away from zero") << QVariant(2.5) << whole << "3";
     QTest::newRow("whole negative uses its own section") << QVariant(-1234.0) << whole << "-1.234";
     QTest::newRow("whole zero") << QVariant(0.0) << whole << "0";
+    // The type map gives NUMBER(4,0) and NUMBER(2,0) columns as 16- and 8-bit integers.
+    QTest::newRow("16-bit integer") << QVariant::fromValue(qint16(-1234)) << whole << "-1.234";
+    QTest::newRow("8-bit integer") << QVariant::fromValue(qint8(99)) << weight << "99,000";
     QTest::newRow("weight with three decimals") << QVariant(12345.6789) << weight << "12.345,679";
     QTest::newRow("weight negative") << QVariant(-0.5) << weight << "-0,500";
     QTest::newRow("weight tiny negative prints as zero") << QVariant(-0.0001) << weight << "0,000";
