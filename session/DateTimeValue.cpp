@@ -67,6 +67,12 @@ double DateTimeValue::toDayCount(const QDateTime &value)
 
 QDateTime DateTimeValue::fromDayCount(double days)
 {
+    // Days from 01/01/0001 to the end of 31/12/9999; anything else (NaN, an
+    // infinity, a count past any calendar) is no date, never an overflowing cast.
+    constexpr double FirstDay = -693593.0;
+    constexpr double LastDay = 2958466.0;
+    if (!(days >= FirstDay && days < LastDay))
+        return {};
     const double whole = std::trunc(days);
     const double fraction = std::fabs(days - whole);
     const int msecs = int(std::llround(fraction * 86400000.0));

@@ -16,6 +16,7 @@ public:
     static QString toDatabaseText(const QDate &day);
 
     static double toDayCount(const QDateTime &value);
+    // An invalid QDateTime outside 01/01/0001 to 31/12/9999.
     static QDateTime fromDayCount(double days);
 };
 

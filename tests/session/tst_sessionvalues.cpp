@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <limits>
+
 using namespace r209;
 using Source = TypeMap::Source;
 using Target = TypeMap::Target;
@@ -129,6 +131,26 @@ private slots:
         QFETCH(double, days);
         QCOMPARE(DateTimeValue::toDayCount(value), days);
         QCOMPARE(DateTimeValue::fromDayCount(days), value);
+    }
+
+    void dayCountOutsideCalendar_data()
+    {
+        QTest::addColumn<double>("days");
+        QTest::addColumn<QDateTime>("expected");
+        QTest::newRow("first day") << -693593.0 << QDateTime(QDate(1, 1, 1), QTime(0, 0));
+        QTest::newRow("last second") << 2958465.99998 << QDateTime(QDate(9999, 12, 31), QTime(23, 59, 58, 272));
+        QTest::newRow("before the first day") << -693594.0 << QDateTime();
+        QTest::newRow("after the last day") << 2958466.0 << QDateTime();
+        QTest::newRow("huge") << 1e300 << QDateTime();
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << QDateTime();
+        QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << QDateTime();
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << QDateTime();
+    }
+    void dayCountOutsideCalendar()
+    {
+        QFETCH(double, days);
+        QFETCH(QDateTime, expected);
+        QCOMPARE(DateTimeValue::fromDayCount(days), expected);
     }
 
     void connectionParams()
