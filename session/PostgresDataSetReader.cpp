@@ -288,24 +288,15 @@ std::optional<qint64> wholeNumberOf(std::string_view text)
     return number;
 }
 
-// A date-time text of the server: a timestamp without time zone is the
-// wall-clock time it holds, read as the embedded database's text is; one
-// with a time zone is its instant in local time.
-QVariant dateTimeOf(Oid oid, std::string_view text)
+// A date-time text of the server (DateStyle ISO, which the driver sets):
+// the database's text form as on the embedded database, else ISO 8601 with
+// fractions of a second or a time zone, as the driver reads it.
+QVariant dateTimeOf(std::string_view text)
 {
     const QString string = QString::fromLatin1(text.data(), qsizetype(text.size()));
     QDateTime stamp = DateTimeValue::fromDatabaseText(string);
-    if (!stamp.isValid()) {
-        // Fractions of a second, or a time zone: ISO text apart from the blank.
-        QString iso = string;
-        iso.replace(u' ', u'T');
-        if (oid == TimestampTzOid && !iso.contains(u'Z') && iso.size() > 19 && iso.lastIndexOf(u'+') < 19
-            && iso.lastIndexOf(u'-') < 19)
-            iso.append(u'Z');
-        stamp = QDateTime::fromString(iso, Qt::ISODateWithMs);
-        if (oid == TimestampTzOid && stamp.isValid())
-            stamp = stamp.toLocalTime();
-    }
+    if (!stamp.isValid())
+        stamp = QDateTime::fromString(string, Qt::ISODate).toLocalTime();
     return stamp.isValid() ? QVariant(stamp) : QVariant(QMetaType::fromType<QDateTime>());
 }
 
@@ -327,17 +318,13 @@ QVariant driverValue(Oid oid, std::string_view text)
     case QMetaType::Double:
         if (const auto number = numberOf(text))
             return QVariant(*number);
-        if (text == "Infinity")
-            return QVariant(std::numeric_limits<double>::infinity());
-        if (text == "-Infinity")
-            return QVariant(-std::numeric_limits<double>::infinity());
         break;
     case QMetaType::QDate:
         return QVariant(QDate::fromString(QString::fromLatin1(text.data(), qsizetype(text.size())), Qt::ISODate));
     case QMetaType::QTime:
         return QVariant(QTime::fromString(QString::fromLatin1(text.data(), qsizetype(text.size())), Qt::ISODate));
     case QMetaType::QDateTime:
-        return dateTimeOf(oid, text);
+        return dateTimeOf(text);
     case QMetaType::QByteArray: {
         size_t length = 0;
         unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text.data()), &length);
@@ -434,7 +421,7 @@ private:
         if (known == m_stamps.constEnd()) {
             if (m_stamps.size() > 4096)
                 m_stamps.clear();
-            known = m_stamps.insert(key, TypeMap::convert(dateTimeOf(m_oid, text), m_type));
+            known = m_stamps.insert(key, TypeMap::convert(dateTimeOf(text), m_type));
         }
         m_lastValue = *known;
         return m_lastValue;

@@ -220,6 +220,19 @@ private slots:
             QVERIFY2(direct.value(3, i).isNull(), qPrintable(direct.fields()[i].name));
     }
 
+    // Computed columns of other types (on the server: boolean, real,
+    // smallint, varchar, a timestamp with fractions, one with a time zone)
+    // also arrive as the driver gives them.
+    void computedColumnsAsTheDriver()
+    {
+        FixtureDatabase db;
+        const QString statement = QStringLiteral(
+            "SELECT CAST('2026-03-05 13:04:05.25' AS TIMESTAMP) AS t, CAST('2026-03-05 13:04:05+00' AS TIMESTAMPTZ) AS tz,"
+            " 1 = 1 AS b, CAST(1.5 AS REAL) AS r, CAST(12 AS SMALLINT) AS s, CAST('abc' AS VARCHAR(10)) AS v,"
+            " 7 / 2 AS q, 'x' || 'y' AS c, CAST(NULL AS DATE) AS d");
+        compareSets(readDirect(db.admin(), statement), readByDriver(db.admin(), statement));
+    }
+
     // Values bound to named placeholders reach the statement as values of
     // their kind: integers, doubles, texts, date texts, nulls; a name used
     // twice is bound once, and a placeholder-like text in a literal stays.
