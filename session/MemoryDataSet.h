@@ -42,6 +42,7 @@ public:
 
 private:
     friend class SqliteDataSetReader;
+    friend class PostgresDataSetReader;
 
     QList<Field> m_fields;
     QList<QVariant> m_values;

@@ -46,7 +46,7 @@ void bind(sqlite3 *db, sqlite3_stmt *statement, const SqliteDataSetReader::Bindi
         return; // not used by this statement, as QSqlQuery ignores it too
     const QVariant &value = binding.value;
     int rc = SQLITE_OK;
-    if (value.isNull()) {
+    if (binding.isNull()) {
         rc = sqlite3_bind_null(statement, index);
     } else {
         switch (value.metaType().id()) {

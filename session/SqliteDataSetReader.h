@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/MemoryDataSet.h"
+#include "session/StatementBinding.h"
 
 #include <QList>
 #include <QMetaType>
@@ -19,11 +20,7 @@ namespace r209 {
 class SqliteDataSetReader
 {
 public:
-    struct Binding
-    {
-        QString name; // ":NAME", as written in the statement
-        QVariant value;
-    };
+    using Binding = StatementBinding;
 
     // True when `database` is an open SQLite connection this reader can use.
     static bool canRead(const QSqlDatabase &database);

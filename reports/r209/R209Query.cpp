@@ -5,6 +5,7 @@
 #include "session/DatabaseConnection.h"
 #include "session/DateTimeValue.h"
 #include "session/Error.h"
+#include "session/PostgresDataSetReader.h"
 #include "session/SqliteDataSetReader.h"
 
 #include <QDateTime>
@@ -55,7 +56,7 @@ QVariant dayText(const QDate &day)
 MemoryDataSet R209Query::open(DatabaseConnection &connection, const R209Parameters &parameters)
 {
     const QString text = SqlCatalog::text(R209Statements::Folder, connection.dialect(), QStringLiteral("r209_relatorio"));
-    const QList<SqliteDataSetReader::Binding> bindings{
+    const QList<StatementBinding> bindings{
         {QStringLiteral(":CODIGO_EMPRESA"), parameters.codigoEmpresa},
         {QStringLiteral(":DATA_INICIAL"), dayText(parameters.dataInicial)},
         {QStringLiteral(":DATA_FINAL"), dayText(parameters.dataFinal)},
@@ -65,17 +66,26 @@ MemoryDataSet R209Query::open(DatabaseConnection &connection, const R209Paramete
     // A server session that is gone is replaced once (see DatabaseConnection::closeIfLost).
     for (bool retried = false;; retried = true) {
         const QSqlDatabase database = connection.database();
-        // The embedded database is read through SQLite's statement directly:
-        // the report reads tens of thousands of rows, and the driver's row
-        // cache and per-value conversions cost more than the statement itself.
+        // Both databases are read through their own client library: the
+        // report reads tens of thousands of rows, and the driver's row cache
+        // and per-value conversions cost more than the statement itself.
         if (SqliteDataSetReader::canRead(database))
             return SqliteDataSetReader::read(database, text, bindings, declaredTypes());
+        if (PostgresDataSetReader::canRead(database)) {
+            try {
+                return PostgresDataSetReader::read(database, text, bindings, declaredTypes());
+            } catch (const Error &) {
+                if (!retried && connection.closeIfLost())
+                    continue;
+                throw;
+            }
+        }
 
         QSqlQuery query(database);
         query.setForwardOnly(true);
         bool ok = query.prepare(text);
         if (ok) {
-            for (const SqliteDataSetReader::Binding &binding : bindings)
+            for (const StatementBinding &binding : bindings)
                 query.bindValue(binding.name, binding.value);
             ok = query.exec();
         }
