@@ -84,22 +84,22 @@ QMetaType fieldType(sqlite3_stmt *statement, int column, const QList<QMetaType> 
 }
 
 // A column's value as Qt's SQLite driver hands it over.
-QVariant driverValue(sqlite3_stmt *statement, int column)
+QVariant driverValue(sqlite3_value *value)
 {
-    switch (sqlite3_column_type(statement, column)) {
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
+        return QVariant(qlonglong(sqlite3_value_int64(value)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(statement, column));
+        return QVariant(sqlite3_value_double(value));
     case SQLITE_BLOB: {
-        const auto *data = static_cast<const char *>(sqlite3_column_blob(statement, column));
-        return QVariant(QByteArray(data, sqlite3_column_bytes(statement, column)));
+        const auto *data = static_cast<const char *>(sqlite3_value_blob(value));
+        return QVariant(QByteArray(data, sqlite3_value_bytes(value)));
     }
     case SQLITE_NULL:
         return QVariant(QMetaType::fromType<QString>());
     default: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(value)));
     }
     }
 }
@@ -116,17 +116,21 @@ public:
     {
     }
 
+    // Each sqlite3_column_* call takes the connection's lock; the value is
+    // read through one sqlite3_value instead, which is safe here because
+    // only this thread steps the statement while the row is read.
     QVariant read(sqlite3_stmt *statement, int column)
     {
-        const int storage = sqlite3_column_type(statement, column);
+        sqlite3_value *value = sqlite3_column_value(statement, column);
+        const int storage = sqlite3_value_type(value);
         if (storage == SQLITE_NULL)
             return m_type.isValid() ? QVariant(m_type) : QVariant(QMetaType::fromType<QString>());
         if (m_type.id() == QMetaType::Double && (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT))
-            return QVariant(sqlite3_column_double(statement, column));
+            return QVariant(sqlite3_value_double(value));
         if (!m_textual || storage != SQLITE_TEXT)
-            return MemoryDataSet::convert(driverValue(statement, column), m_type);
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-        const int bytes = sqlite3_column_bytes(statement, column);
+            return MemoryDataSet::convert(driverValue(value), m_type);
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        const int bytes = sqlite3_value_bytes(value);
         const QByteArrayView raw(text, bytes);
         if (m_hasLast && std::string_view(text, std::size_t(bytes)) == m_lastRaw)
             return m_lastValue;

@@ -84,7 +84,7 @@ cabecalhos AS MATERIALIZED (
 -- code, above all the traceability text, is worked out once per lot.
 lotes AS MATERIALIZED (
     SELECT c.sequencial_pedido,
-           coalesce(nullif(le.codigo_sif, ''), emp.sif_texto) COLLATE "C" AS codigo_sif,
+           CASE WHEN le.codigo_sif <> '' THEN le.codigo_sif ELSE emp.sif_texto END COLLATE "C" AS codigo_sif,
            zovek.to_number(CASE WHEN c.exibe_prod_expedicao = 1 THEN prd_exp.codigo_produto
                                 ELSE prd_ped.codigo_produto END) AS codigo_produto,
            CASE WHEN c.exibe_prod_expedicao = 1 THEN prd_exp.descricao
@@ -95,7 +95,7 @@ lotes AS MATERIALIZED (
            le.quantidade,
            le.peso AS peso_liquido,
            le.tara_total + coalesce(le.peso_padrao_real, le.peso) AS peso_bruto,
-           CASE WHEN nullif(itpcp.rastreabilidade, '') IS NOT NULL THEN itpcp.rastreabilidade
+           CASE WHEN itpcp.rastreabilidade <> '' THEN itpcp.rastreabilidade
                 WHEN le.data_abate IS NOT NULL THEN
                      emp.sif_rastreio || to_char(le.data_abate, 'ddmmyy') || 'øøøø'
                 -- cco, the text of the quartering records of carcasses of

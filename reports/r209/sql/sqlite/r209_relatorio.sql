@@ -19,7 +19,9 @@
 -- columns, and the order columns are joined to the grouped rows at the end.
 --
 -- Where Oracle reads '' as null, nullif(x, '') does the same here, and
--- ifnull(x, '') makes || skip a null part as Oracle does.
+-- ifnull(x, '') makes || skip a null part as Oracle does. Per lot, the test
+-- x <> '' stands for nullif(x, '') IS NOT NULL (both are false for null and
+-- for ''), which spares a function call and a copy of the text.
 -- Comments hold no apostrophe or colon, so that the text stays safe for
 -- drivers that emulate named placeholders by scanning it (Qt does so for
 -- PostgreSQL and reads a comment as statement text).
@@ -93,7 +95,7 @@ cabecalhos AS MATERIALIZED (
 -- straight into the grouping, it would be worked out again for the numbering.
 lotes AS MATERIALIZED (
     SELECT c.sequencial_pedido,
-           coalesce(nullif(le.codigo_sif, ''), emp.sif_texto) AS codigo_sif,
+           CASE WHEN le.codigo_sif <> '' THEN le.codigo_sif ELSE emp.sif_texto END AS codigo_sif,
            to_number(CASE WHEN c.exibe_prod_expedicao = 1 THEN prd_exp.codigo_produto
                           ELSE prd_ped.codigo_produto END) AS codigo_produto,
            CASE WHEN c.exibe_prod_expedicao = 1 THEN prd_exp.descricao
@@ -104,8 +106,8 @@ lotes AS MATERIALIZED (
            le.quantidade,
            le.peso AS peso_liquido,
            le.tara_total + coalesce(le.peso_padrao_real, le.peso) AS peso_bruto,
-           CASE WHEN nullif(itpcp.rastreabilidade, '') IS NOT NULL THEN itpcp.rastreabilidade
-                WHEN nullif(le.data_abate, '') IS NOT NULL THEN
+           CASE WHEN itpcp.rastreabilidade <> '' THEN itpcp.rastreabilidade
+                WHEN le.data_abate <> '' THEN
                      emp.sif_rastreio || to_char(le.data_abate, 'ddmmyy') || 'øøøø'
                 -- cco, the text of the quartering records of carcasses of
                 -- classification 'cco', read only for the lots that need it.
