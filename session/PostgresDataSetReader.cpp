@@ -270,18 +270,11 @@ QSqlField fieldOf(const PGresult *result, int column)
     return field;
 }
 
-std::optional<double> numberOf(std::string_view text)
+// The whole text as a number of type T (double or qint64), or nothing.
+template <typename T>
+std::optional<T> numberOf(std::string_view text)
 {
-    double number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return number;
-}
-
-std::optional<qint64> wholeNumberOf(std::string_view text)
-{
-    qint64 number = 0;
+    T number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
@@ -308,15 +301,15 @@ QVariant driverValue(Oid oid, std::string_view text)
     case QMetaType::Bool:
         return QVariant(!text.empty() && text.front() == 't');
     case QMetaType::LongLong:
-        if (const auto number = wholeNumberOf(text))
+        if (const auto number = numberOf<qint64>(text))
             return QVariant(qlonglong(*number));
         break;
     case QMetaType::Int:
-        if (const auto number = wholeNumberOf(text))
+        if (const auto number = numberOf<qint64>(text))
             return QVariant(int(*number));
         break;
     case QMetaType::Double:
-        if (const auto number = numberOf(text))
+        if (const auto number = numberOf<double>(text))
             return QVariant(*number);
         break;
     case QMetaType::QDate:
@@ -384,11 +377,11 @@ public:
         const std::string_view text(PQgetvalue(result, row, column), std::size_t(PQgetlength(result, row, column)));
         switch (m_kind) {
         case Kind::Number:
-            if (const auto number = numberOf(text))
+            if (const auto number = numberOf<double>(text))
                 return QVariant(*number);
             break;
         case Kind::WholeNumber:
-            if (const auto number = wholeNumberOf(text))
+            if (const auto number = numberOf<qint64>(text))
                 return QVariant(qlonglong(*number));
             break;
         case Kind::Text:
