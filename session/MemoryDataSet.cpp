@@ -1,17 +1,21 @@
 #include "session/MemoryDataSet.h"
 
 #include "erpdb/SqlErrorText.h"
+#include "session/ColumnTextValues.h"
 #include "session/DateTimeValue.h"
 #include "session/Error.h"
 #include "session/TypeMap.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <sqlite3.h>
+
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace r209 {
 
@@ -50,24 +54,20 @@ MemoryDataSet MemoryDataSet::read(QSqlQuery &query, const QList<QMetaType> &decl
         set.m_fields.append({record.fieldName(i), type});
     }
     const int columns = int(set.m_fields.size());
-    // Date-time texts repeat from row to row, and each conversion to local
-    // time consults the time zone files: convert each distinct text once.
-    QHash<QString, QVariant> stamps;
+    // Date-time texts (the embedded driver's) convert once per distinct text.
+    std::vector<ColumnTextValues> texts;
+    texts.reserve(std::size_t(columns));
+    for (const Field &field : std::as_const(set.m_fields))
+        texts.emplace_back(field.type);
     while (query.next()) {
         for (int i = 0; i < columns; ++i) {
             const QVariant value = query.value(i);
-            if (set.m_fields[i].type.id() != QMetaType::QDateTime || value.metaType().id() != QMetaType::QString) {
+            if (set.m_fields[i].type.id() == QMetaType::QDateTime && value.metaType().id() == QMetaType::QString) {
+                const QByteArray utf8 = value.toString().toUtf8();
+                set.m_values.append(texts[std::size_t(i)].value(std::string_view(utf8.constData(), std::size_t(utf8.size()))));
+            } else {
                 set.m_values.append(convert(value, set.m_fields[i].type));
-                continue;
             }
-            const QString text = value.toString();
-            auto known = stamps.constFind(text);
-            if (known == stamps.constEnd()) {
-                if (stamps.size() > 4096)
-                    stamps.clear();
-                known = stamps.insert(text, convert(value, set.m_fields[i].type));
-            }
-            set.m_values.append(*known);
         }
     }
     if (query.lastError().isValid())

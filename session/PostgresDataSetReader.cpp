@@ -2,13 +2,14 @@
 
 #include "erpdb/PostgresDatabase.h"
 #include "erpdb/SqlErrorText.h"
+#include "session/ColumnTextValues.h"
 #include "session/DateTimeValue.h"
 #include "session/Error.h"
+#include "session/PostgresTypeOids.h"
 #include "session/TypeMap.h"
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -19,7 +20,6 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,28 +27,7 @@ namespace r209 {
 
 namespace {
 
-// Type oids of PostgreSQL's built-in types (pg_type.h).
-enum : Oid {
-    BoolOid = 16,
-    ByteaOid = 17,
-    Int8Oid = 20,
-    Int2Oid = 21,
-    Int4Oid = 23,
-    RegprocOid = 24,
-    OidOid = 26,
-    XidOid = 28,
-    CidOid = 29,
-    Float4Oid = 700,
-    Float8Oid = 701,
-    AbstimeOid = 702,
-    ReltimeOid = 703,
-    DateOid = 1082,
-    TimeOid = 1083,
-    TimestampOid = 1114,
-    TimestampTzOid = 1184,
-    TimeTzOid = 1266,
-    NumericOid = 1700,
-};
+using namespace PostgresTypeOids;
 
 // The length of libpq's varlena header, which numeric's type modifier counts.
 constexpr int VarHeaderSize = 4;
@@ -346,28 +325,33 @@ bool isWholeNumberOid(Oid oid)
     return oid == Int2Oid || oid == Int4Oid || oid == Int8Oid || oid == NumericOid;
 }
 
+// A text column's value, or a date-time as the driver reads it, in the
+// column's type.
+QVariant textValue(std::string_view utf8, QMetaType type)
+{
+    return TypeMap::convert(dateTimeOf(utf8), type);
+}
+
 // Reads one column of every row. The common column kinds of a report take
-// a short way from the text; everything else goes the driver's way (the
-// driver's value, then the type map's conversion). Texts repeat down a
-// column (the order's customer on each of its rows, a lot's dates): a text
-// equal to the one above reuses that row's value, which also shares the
-// string's memory.
+// a short way from the text, texts and date-times through the column's text
+// values; everything else goes the driver's way (the driver's value, then
+// the type map's conversion).
 class ColumnReader
 {
 public:
     ColumnReader(Oid oid, QMetaType type)
         : m_oid(oid)
         , m_type(type)
+        , m_texts(type, textValue)
     {
         const int id = type.id();
         if (id == QMetaType::Double && isNumberOid(oid))
             m_kind = Kind::Number;
         else if (id == QMetaType::LongLong && isWholeNumberOid(oid))
             m_kind = Kind::WholeNumber;
-        else if (id == QMetaType::QString && driverTypeOf(oid).id() == QMetaType::QString)
+        else if ((id == QMetaType::QString && driverTypeOf(oid).id() == QMetaType::QString)
+                 || (id == QMetaType::QDateTime && (oid == TimestampOid || oid == DateOid)))
             m_kind = Kind::Text;
-        else if (id == QMetaType::QDateTime && (oid == TimestampOid || oid == DateOid))
-            m_kind = Kind::DateTime;
     }
 
     QVariant read(const PGresult *result, int row, int column)
@@ -385,8 +369,7 @@ public:
                 return QVariant(qlonglong(*number));
             break;
         case Kind::Text:
-        case Kind::DateTime:
-            return repeated(text);
+            return m_texts.value(text);
         case Kind::Other:
             break;
         }
@@ -394,39 +377,12 @@ public:
     }
 
 private:
-    enum class Kind { Number, WholeNumber, Text, DateTime, Other };
-
-    QVariant repeated(std::string_view text)
-    {
-        if (m_hasLast && text == m_lastRaw)
-            return m_lastValue;
-        // Assigned, not made anew: the buffer is reused from row to row.
-        m_lastRaw.assign(text);
-        m_hasLast = true;
-        if (m_kind == Kind::Text) {
-            m_lastValue = QVariant(QString::fromUtf8(text.data(), qsizetype(text.size())));
-            return m_lastValue;
-        }
-        // Each conversion to local time consults the time zone files: a
-        // text met before in this column is converted once.
-        const QByteArray key(text.data(), qsizetype(text.size()));
-        auto known = m_stamps.constFind(key);
-        if (known == m_stamps.constEnd()) {
-            if (m_stamps.size() > 4096)
-                m_stamps.clear();
-            known = m_stamps.insert(key, TypeMap::convert(dateTimeOf(text), m_type));
-        }
-        m_lastValue = *known;
-        return m_lastValue;
-    }
+    enum class Kind { Number, WholeNumber, Text, Other };
 
     Oid m_oid;
     QMetaType m_type;
     Kind m_kind = Kind::Other;
-    bool m_hasLast = false;
-    std::string m_lastRaw;
-    QVariant m_lastValue;
-    QHash<QByteArray, QVariant> m_stamps;
+    ColumnTextValues m_texts;
 };
 
 // The statement sent and not yet read to its end. Leaving early (a value

@@ -1,17 +1,14 @@
 #include "session/SqliteDataSetReader.h"
 
-#include "session/DateTimeValue.h"
+#include "session/ColumnTextValues.h"
 #include "session/Error.h"
 #include "session/TypeMap.h"
 
 #include <QByteArray>
-#include <QDateTime>
-#include <QHash>
 #include <QSqlDriver>
 #include <sqlite3.h>
 
 #include <memory>
-#include <string>
 #include <string_view>
 
 namespace r209 {
@@ -104,15 +101,14 @@ QVariant driverValue(sqlite3_value *value)
     }
 }
 
-// Reads one column of every row. Texts repeat down a column (the order's
-// customer on each of its rows, a lot's dates): a text equal to the one
-// above reuses that row's value, which also shares the string's memory.
+// Reads one column of every row; texts go through the column's text values.
 class ColumnReader
 {
 public:
     explicit ColumnReader(QMetaType type)
         : m_type(type)
         , m_textual(type.id() == QMetaType::QString || type.id() == QMetaType::QDateTime)
+        , m_texts(type)
     {
     }
 
@@ -130,39 +126,13 @@ public:
         if (!m_textual || storage != SQLITE_TEXT)
             return MemoryDataSet::convert(driverValue(value), m_type);
         const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
-        const int bytes = sqlite3_value_bytes(value);
-        const QByteArrayView raw(text, bytes);
-        if (m_hasLast && std::string_view(text, std::size_t(bytes)) == m_lastRaw)
-            return m_lastValue;
-        // Assigned, not made anew: the buffer is reused from row to row.
-        m_lastRaw.assign(text, std::size_t(bytes));
-        m_lastValue = convertText(QString::fromUtf8(raw));
-        m_hasLast = true;
-        return m_lastValue;
+        return m_texts.value(std::string_view(text, std::size_t(sqlite3_value_bytes(value))));
     }
 
 private:
-    QVariant convertText(const QString &text)
-    {
-        if (m_type.id() == QMetaType::QString)
-            return QVariant(text);
-        // Each conversion to local time consults the time zone files: a
-        // text met before in this column is converted once.
-        auto known = m_stamps.constFind(text);
-        if (known == m_stamps.constEnd()) {
-            if (m_stamps.size() > 4096)
-                m_stamps.clear();
-            known = m_stamps.insert(text, MemoryDataSet::convert(QVariant(text), m_type));
-        }
-        return *known;
-    }
-
     QMetaType m_type;
     bool m_textual;
-    bool m_hasLast = false;
-    std::string m_lastRaw;
-    QVariant m_lastValue;
-    QHash<QString, QVariant> m_stamps;
+    ColumnTextValues m_texts;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "session/DateTimeValue.h"
 #include "session/Error.h"
+#include "session/PostgresTypeOids.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -66,19 +67,10 @@ TypeMap::SourceColumn TypeMap::fromDeclaredType(const QString &declared)
     return {};
 }
 
-namespace {
-
-// PostgreSQL's type oids (pg_type.h), which QPSQL reports as the field's type id.
-constexpr int NumericOid = 1700;
-constexpr int DateOid = 1082;
-constexpr int TimestampOid = 1114;
-constexpr int TimestampTzOid = 1184;
-
-} // namespace
-
 TypeMap::SourceColumn TypeMap::fromServerField(const QSqlField &field)
 {
-    switch (field.typeID()) {
+    using namespace PostgresTypeOids;
+    switch (unsigned(field.typeID())) {
     case NumericOid:
         // A numeric without precision and scale has no declared size: no rule.
         if (field.length() <= 0 || field.precision() < 0)

@@ -1,7 +1,6 @@
 #include "reports/r209/R209Query.h"
 #include "reports/r209/R209Statements.h"
 
-#include "erpdb/SqlErrorText.h"
 #include "session/DatabaseConnection.h"
 #include "session/DateTimeValue.h"
 #include "session/Error.h"
@@ -9,8 +8,6 @@
 #include "session/SqliteDataSetReader.h"
 
 #include <QDateTime>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace r209 {
 
@@ -63,38 +60,21 @@ MemoryDataSet R209Query::open(DatabaseConnection &connection, const R209Paramete
         {QStringLiteral(":SEQUENCIAL_PEDIDO"), parameters.sequencialPedido},
         {QStringLiteral(":SEQUENCIAL_ROMANEIO"), parameters.sequencialRomaneio},
     };
-    // A server session that is gone is replaced once (see DatabaseConnection::closeIfLost).
+    // Both databases are read through their own client library: the report
+    // reads tens of thousands of rows, and the driver's row cache and
+    // per-value conversions cost more than the statement itself. A server
+    // session that is gone is replaced once (see DatabaseConnection::closeIfLost).
     for (bool retried = false;; retried = true) {
         const QSqlDatabase database = connection.database();
-        // Both databases are read through their own client library: the
-        // report reads tens of thousands of rows, and the driver's row cache
-        // and per-value conversions cost more than the statement itself.
-        if (SqliteDataSetReader::canRead(database))
-            return SqliteDataSetReader::read(database, text, bindings, declaredTypes());
-        if (PostgresDataSetReader::canRead(database)) {
-            try {
-                return PostgresDataSetReader::read(database, text, bindings, declaredTypes());
-            } catch (const Error &) {
-                if (!retried && connection.closeIfLost())
-                    continue;
-                throw;
-            }
+        try {
+            if (SqliteDataSetReader::canRead(database))
+                return SqliteDataSetReader::read(database, text, bindings, declaredTypes());
+            return PostgresDataSetReader::read(database, text, bindings, declaredTypes());
+        } catch (const Error &) {
+            if (!retried && connection.closeIfLost())
+                continue;
+            throw;
         }
-
-        QSqlQuery query(database);
-        query.setForwardOnly(true);
-        bool ok = query.prepare(text);
-        if (ok) {
-            for (const StatementBinding &binding : bindings)
-                query.bindValue(binding.name, binding.value);
-            ok = query.exec();
-        }
-        if (ok)
-            return MemoryDataSet::read(query, declaredTypes());
-        const QSqlError error = query.lastError();
-        if (!retried && connection.closeIfLost())
-            continue;
-        throw Error(SqlErrorText::of(error));
     }
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QMetaType>
+#include <QVariant>
+
+#include <string>
+#include <string_view>
+
+namespace r209 {
+
+// The values of one column's texts in the column's type, as a data set reads
+// them row after row. Texts repeat down a column (the order's customer on each
+// of its rows, a lot's dates): a text equal to the one above reuses that row's
+// value, which also shares the string's memory. A date-time column converts
+// each distinct text once, since each conversion to local time consults the
+// time zone files.
+class ColumnTextValues
+{
+public:
+    // How the reader turns a UTF-8 text into a value of `type`, as its driver would.
+    using Convert = QVariant (*)(std::string_view utf8, QMetaType type);
+
+    // The text as a string, converted by the type map: how a driver that
+    // hands texts over as strings gives them.
+    static QVariant stringValue(std::string_view utf8, QMetaType type);
+
+    explicit ColumnTextValues(QMetaType type, Convert convert = stringValue);
+
+    QVariant value(std::string_view utf8);
+
+private:
+    QVariant converted(std::string_view utf8);
+
+    QMetaType m_type;
+    Convert m_convert;
+    bool m_hasLast = false;
+    std::string m_lastRaw;
+    QVariant m_lastValue;
+    QHash<QByteArray, QVariant> m_known;
+};
+
+} // namespace r209
