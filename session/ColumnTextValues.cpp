@@ -1,5 +1,6 @@
 #include "session/ColumnTextValues.h"
 
+#include "session/DeferredDateTimes.h"
 #include "session/TypeMap.h"
 
 namespace r209 {
@@ -16,9 +17,10 @@ QVariant ColumnTextValues::stringValue(std::string_view utf8, QMetaType type)
     return TypeMap::convert(QVariant(QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))), type);
 }
 
-ColumnTextValues::ColumnTextValues(QMetaType type, Convert convert)
+ColumnTextValues::ColumnTextValues(QMetaType type, Convert convert, DeferredDateTimes *deferred)
     : m_type(type)
     , m_convert(convert)
+    , m_deferred(deferred)
 {
 }
 
@@ -44,7 +46,8 @@ QVariant ColumnTextValues::converted(std::string_view utf8)
     if (known == m_known.constEnd()) {
         if (m_known.size() > MaxKnownTexts)
             m_known.clear();
-        known = m_known.insert(key, m_convert(utf8, m_type));
+        known = m_known.insert(key, m_deferred ? m_deferred->pending(utf8, m_type, m_convert)
+                                                : m_convert(utf8, m_type));
     }
     return *known;
 }

@@ -10,12 +10,15 @@
 
 namespace r209 {
 
+class DeferredDateTimes;
+
 // The values of one column's texts in the column's type, as a data set reads
 // them row after row. Texts repeat down a column (the order's customer on each
 // of its rows, a lot's dates): a text equal to the one above reuses that row's
 // value, which also shares the string's memory. A date-time column converts
 // each distinct text once, since each conversion to local time consults the
-// time zone files.
+// time zone files; with a DeferredDateTimes those conversions run on its
+// thread and the column's values are stand-ins until its fill().
 class ColumnTextValues
 {
 public:
@@ -26,7 +29,7 @@ public:
     // hands texts over as strings gives them.
     static QVariant stringValue(std::string_view utf8, QMetaType type);
 
-    explicit ColumnTextValues(QMetaType type, Convert convert = stringValue);
+    explicit ColumnTextValues(QMetaType type, Convert convert = stringValue, DeferredDateTimes *deferred = nullptr);
 
     QVariant value(std::string_view utf8);
 
@@ -35,6 +38,7 @@ private:
 
     QMetaType m_type;
     Convert m_convert;
+    DeferredDateTimes *m_deferred;
     bool m_hasLast = false;
     std::string m_lastRaw;
     QVariant m_lastValue;

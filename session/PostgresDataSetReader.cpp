@@ -3,6 +3,7 @@
 #include "erpdb/PostgresDatabase.h"
 #include "erpdb/SqlErrorText.h"
 #include "session/ColumnTextValues.h"
+#include "session/DeferredDateTimes.h"
 #include "session/DateTimeValue.h"
 #include "session/Error.h"
 #include "session/PostgresTypeOids.h"
@@ -339,10 +340,10 @@ QVariant textValue(std::string_view utf8, QMetaType type)
 class ColumnReader
 {
 public:
-    ColumnReader(Oid oid, QMetaType type)
+    ColumnReader(Oid oid, QMetaType type, DeferredDateTimes &dates)
         : m_oid(oid)
         , m_type(type)
-        , m_texts(type, textValue)
+        , m_texts(type, textValue, &dates)
     {
         const int id = type.id();
         if (id == QMetaType::Double && isNumberOid(oid))
@@ -535,6 +536,7 @@ MemoryDataSet PostgresDataSetReader::read(const QSqlDatabase &database, const QS
     PQsetSingleRowMode(connection);
 
     MemoryDataSet set;
+    DeferredDateTimes dates;
     std::vector<ColumnReader> readers;
     bool described = false;
     auto describe = [&](const PGresult *result) {
@@ -545,7 +547,7 @@ MemoryDataSet PostgresDataSetReader::read(const QSqlDatabase &database, const QS
             const QMetaType type = i < declaredTypes.size() && declaredTypes[i].isValid() ? declaredTypes[i]
                                                                                          : TypeMap::serverTypeOf(field);
             set.m_fields.append({field.name(), type});
-            readers.emplace_back(PQftype(result, i), type);
+            readers.emplace_back(PQftype(result, i), type, dates);
         }
         described = true;
     };
@@ -578,6 +580,7 @@ MemoryDataSet PostgresDataSetReader::read(const QSqlDatabase &database, const QS
     }
     if (failure)
         throw *failure;
+    dates.fill(set.m_values);
     set.m_active = true;
     return set;
 }

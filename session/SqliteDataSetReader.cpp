@@ -1,6 +1,7 @@
 #include "session/SqliteDataSetReader.h"
 
 #include "session/ColumnTextValues.h"
+#include "session/DeferredDateTimes.h"
 #include "session/Error.h"
 #include "session/TypeMap.h"
 
@@ -105,10 +106,10 @@ QVariant driverValue(sqlite3_value *value)
 class ColumnReader
 {
 public:
-    explicit ColumnReader(QMetaType type)
+    ColumnReader(QMetaType type, DeferredDateTimes &dates)
         : m_type(type)
         , m_textual(type.id() == QMetaType::QString || type.id() == QMetaType::QDateTime)
-        , m_texts(type)
+        , m_texts(type, ColumnTextValues::stringValue, &dates)
     {
     }
 
@@ -161,13 +162,14 @@ MemoryDataSet SqliteDataSetReader::read(const QSqlDatabase &database, const QStr
         bind(db, statement.get(), binding);
 
     MemoryDataSet set;
+    DeferredDateTimes dates;
     const int columns = sqlite3_column_count(statement.get());
     std::vector<ColumnReader> readers;
     readers.reserve(std::size_t(columns));
     for (int i = 0; i < columns; ++i) {
         const QMetaType type = fieldType(statement.get(), i, declaredTypes);
         set.m_fields.append({QString::fromUtf8(sqlite3_column_name(statement.get(), i)), type});
-        readers.emplace_back(type);
+        readers.emplace_back(type, dates);
     }
     int rc;
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
@@ -176,6 +178,7 @@ MemoryDataSet SqliteDataSetReader::read(const QSqlDatabase &database, const QStr
     }
     if (rc != SQLITE_DONE)
         fail(db);
+    dates.fill(set.m_values);
     set.m_active = true;
     return set;
 }

@@ -271,6 +271,36 @@ private slots:
         compareSets(direct, readByDriver(db.admin(), statement, bindings));
     }
 
+    // Thousands of distinct date-times in two columns, a repeated one and
+    // nulls among them (more than a column keeps known texts for): every
+    // value as the driver gives it, in its row and column, whether the
+    // statement is read whole or stops at a refused value after them.
+    void manyDistinctDateTimes()
+    {
+        FixtureDatabase db;
+        const QString stamp = db.isServer()
+                                  ? QStringLiteral("CAST(TIMESTAMP '2026-01-01 00:00:00' + i * INTERVAL '3607 seconds'"
+                                                   " AS timestamp(0))")
+                                  : QStringLiteral("datetime('2026-01-01 00:00:00', '+' || (i * 3607) || ' seconds')");
+        const QString statement =
+            QStringLiteral("WITH RECURSIVE g(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM g WHERE i < 9999)"
+                           " SELECT i, CASE WHEN i % 7 = 3 THEN NULL ELSE %1 END AS a,"
+                           " CASE WHEN i % 2 = 0 THEN '2026-03-05' ELSE 'x' || i END AS b, %2 AS v FROM g ORDER BY i")
+                .arg(stamp, QStringLiteral("CASE WHEN i = %1 THEN 300 ELSE 1 END"));
+        const QMetaType stampType(QMetaType::QDateTime);
+        const QList<QMetaType> types{QMetaType(QMetaType::LongLong), stampType, stampType, QMetaType::fromType<qint8>()};
+        const QString whole = statement.arg(-1);
+        const MemoryDataSet direct = readDirect(db.admin(), whole, {}, types);
+        QCOMPARE(direct.rowCount(), 10000);
+        compareSets(direct, readByDriver(db.admin(), whole, {}, types));
+        QCOMPARE(direct.value(9998, 1), QVariant(QDateTime(QDate(2027, 2, 22), QTime(9, 26, 26))));
+        QCOMPARE(direct.value(9998, 2), QVariant(QDateTime(QDate(2026, 3, 5), QTime(0, 0))));
+        QVERIFY(direct.value(9999, 2).isNull()); // an unreadable date-time text
+        QVERIFY(direct.value(9999, 1).isNull());
+        const QString error = errorOf([&] { readDirect(db.admin(), statement.arg(9000), {}, types); });
+        QVERIFY2(error.contains(QStringLiteral("não cabe")), qPrintable(error));
+    }
+
     // A value the data set's type refuses, far down the rows: the reader
     // stops with the type map's message, and the connection takes the next
     // statement at once.
