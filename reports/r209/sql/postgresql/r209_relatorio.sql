@@ -7,6 +7,10 @@
 --     SQLite does, whatever the collation of the database;
 --   - SQLite sorts nulls first in ascending order, PostgreSQL last, so the
 --     numbering of the lots says NULLS FIRST;
+--   - the rows of a product group are numbered by row_number here, which
+--     PostgreSQL works out cheaply on the rows its grouping has sorted; the
+--     SQLite statement gives the same numbers by counting the rows before
+--     each, which costs SQLite half of what its window does;
 --   - the ERP routines live in schema zovek (zovek.to_number, zovek.to_char,
 --     zovek.formata_cnpj), and result columns are quoted to keep their case.
 -- Comments hold no apostrophe or colon, so that the text stays safe for the
