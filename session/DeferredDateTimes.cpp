@@ -1,5 +1,6 @@
 #include "session/DeferredDateTimes.h"
 
+#include <system_error>
 #include <utility>
 
 namespace r209 {
@@ -25,8 +26,16 @@ DeferredDateTimes::~DeferredDateTimes()
 
 QVariant DeferredDateTimes::pending(std::string_view utf8, QMetaType type, Convert convert)
 {
-    if (!m_thread.joinable())
-        m_thread = std::thread(&DeferredDateTimes::work, this);
+    if (!m_thread.joinable() && !m_inline) {
+        try {
+            m_thread = std::thread(&DeferredDateTimes::work, this);
+        } catch (const std::system_error &) {
+            // No thread to be had (a process at its limit): convert here.
+            m_inline = true;
+        }
+    }
+    if (m_inline)
+        return convert(utf8, type);
     bool wake = false;
     {
         const std::lock_guard lock(m_mutex);

@@ -31,7 +31,7 @@ public:
     DeferredDateTimes &operator=(const DeferredDateTimes &) = delete;
 
     // A stand-in for what `convert` makes of the text; the thread starts with
-    // the first one.
+    // the first one. Where no thread can start, the value itself.
     QVariant pending(std::string_view utf8, QMetaType type, Convert convert);
     // Waits for the conversions and replaces every stand-in in `values`.
     // Rethrows what a conversion threw.
@@ -54,6 +54,7 @@ private:
     bool m_closing = false;      // guarded by m_mutex
     bool m_waiting = false;      // guarded by m_mutex
     int m_count = 0;             // stand-ins handed out, on the reader's thread
+    bool m_inline = false;       // no thread could start, on the reader's thread
     std::vector<QVariant> m_results; // the thread's until it is joined
     std::exception_ptr m_failure;    // the thread's until it is joined
     std::thread m_thread;
