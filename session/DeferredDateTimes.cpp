@@ -11,12 +11,6 @@ namespace {
 // the reader a system call each, about what the conversion itself costs.
 constexpr std::size_t BatchSize = 256;
 
-// The stand-in for a value being converted: its place in the results.
-struct PendingDateTime
-{
-    int index = 0;
-};
-
 } // namespace
 
 DeferredDateTimes::~DeferredDateTimes()
@@ -44,20 +38,32 @@ QVariant DeferredDateTimes::pending(std::string_view utf8, QMetaType type, Conve
     }
     if (wake)
         m_wake.notify_one();
-    return QVariant::fromValue(PendingDateTime{m_count++});
+    // A whole number: a date-time column holds nothing else of that type.
+    // (No type of our own: Qt keeps a registered type past the unloading of
+    // the plug-in that registered it, and a reloaded plug-in would meet the
+    // stale registration.)
+    return QVariant(qlonglong(m_count++));
 }
 
-void DeferredDateTimes::fill(QList<QVariant> &values)
+void DeferredDateTimes::fill(QList<QVariant> &values, const QList<MemoryDataSet::Field> &fields)
 {
     finish();
     if (m_failure)
         std::rethrow_exception(std::exchange(m_failure, nullptr));
-    if (m_count == 0)
+    if (m_count == 0 || fields.isEmpty())
         return;
-    const QMetaType pendingType = QMetaType::fromType<PendingDateTime>();
-    for (QVariant &value : values) {
-        if (value.metaType() == pendingType)
-            value = m_results[std::size_t(value.value<PendingDateTime>().index)];
+    QList<qsizetype> dateColumns;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (fields[i].type.id() == QMetaType::QDateTime)
+            dateColumns.append(i);
+    }
+    const qsizetype columns = fields.size();
+    for (qsizetype row = 0; row + columns <= values.size(); row += columns) {
+        for (const qsizetype column : dateColumns) {
+            QVariant &value = values[row + column];
+            if (value.metaType().id() == QMetaType::LongLong)
+                value = m_results[std::size_t(value.toLongLong())];
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/MemoryDataSet.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QVariant>
@@ -33,9 +35,9 @@ public:
     // A stand-in for what `convert` makes of the text; the thread starts with
     // the first one. Where no thread can start, the value itself.
     QVariant pending(std::string_view utf8, QMetaType type, Convert convert);
-    // Waits for the conversions and replaces every stand-in in `values`.
-    // Rethrows what a conversion threw.
-    void fill(QList<QVariant> &values);
+    // Waits for the conversions and replaces every stand-in in `values`, the
+    // rows of `fields`. Rethrows what a conversion threw.
+    void fill(QList<QVariant> &values, const QList<MemoryDataSet::Field> &fields);
 
 private:
     struct Job

@@ -580,7 +580,7 @@ MemoryDataSet PostgresDataSetReader::read(const QSqlDatabase &database, const QS
     }
     if (failure)
         throw *failure;
-    dates.fill(set.m_values);
+    dates.fill(set.m_values, set.m_fields);
     set.m_active = true;
     return set;
 }

@@ -178,7 +178,7 @@ MemoryDataSet SqliteDataSetReader::read(const QSqlDatabase &database, const QStr
     }
     if (rc != SQLITE_DONE)
         fail(db);
-    dates.fill(set.m_values);
+    dates.fill(set.m_values, set.m_fields);
     set.m_active = true;
     return set;
 }
