@@ -7,8 +7,10 @@ namespace r209 {
 
 namespace {
 
-// Distinct date-time texts kept per column; a report's dates are far fewer.
-constexpr qsizetype MaxKnownTexts = 4096;
+// Distinct texts kept per column; a report's dates, products and customers
+// are far fewer. Past that the column starts over, which bounds the memory a
+// column of distinct texts (a free text per row) takes.
+constexpr std::size_t MaxKnownTexts = 4096;
 
 } // namespace
 
@@ -21,6 +23,7 @@ ColumnTextValues::ColumnTextValues(QMetaType type, Convert convert, DeferredDate
     : m_type(type)
     , m_convert(convert)
     , m_deferred(deferred)
+    , m_keepsKnown(type.id() == QMetaType::QString || type.id() == QMetaType::QDateTime)
 {
 }
 
@@ -37,19 +40,22 @@ QVariant ColumnTextValues::value(std::string_view utf8)
 
 QVariant ColumnTextValues::converted(std::string_view utf8)
 {
+    if (!m_keepsKnown)
+        return m_convert(utf8, m_type);
+    auto known = m_known.find(utf8);
+    if (known == m_known.end()) {
+        if (m_known.size() >= MaxKnownTexts)
+            m_known.clear();
+        known = m_known.emplace(std::string(utf8), made(utf8)).first;
+    }
+    return known->second;
+}
+
+QVariant ColumnTextValues::made(std::string_view utf8)
+{
     if (m_type.id() == QMetaType::QString)
         return QVariant(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
-    if (m_type.id() != QMetaType::QDateTime)
-        return m_convert(utf8, m_type);
-    const QByteArray key(utf8.data(), qsizetype(utf8.size()));
-    auto known = m_known.constFind(key);
-    if (known == m_known.constEnd()) {
-        if (m_known.size() > MaxKnownTexts)
-            m_known.clear();
-        known = m_known.insert(key, m_deferred ? m_deferred->pending(utf8, m_type, m_convert)
-                                                : m_convert(utf8, m_type));
-    }
-    return *known;
+    return m_deferred ? m_deferred->pending(utf8, m_type, m_convert) : m_convert(utf8, m_type);
 }
 
 } // namespace r209

@@ -1,24 +1,27 @@
 #pragma once
 
-#include <QByteArray>
-#include <QHash>
 #include <QMetaType>
 #include <QVariant>
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace r209 {
 
 class DeferredDateTimes;
 
 // The values of one column's texts in the column's type, as a data set reads
-// them row after row. Texts repeat down a column (the order's customer on each
-// of its rows, a lot's dates): a text equal to the one above reuses that row's
-// value, which also shares the string's memory. A date-time column converts
-// each distinct text once, since each conversion to local time consults the
-// time zone files; with a DeferredDateTimes those conversions run on its
-// thread and the column's values are stand-ins until its fill().
+// them row after row. Texts repeat down a column: the order's customer on
+// each of its rows, a lot's dates, a product's description on thousands of
+// rows. A text equal to the one above reuses that row's value; a string or
+// date-time column also keeps the values of the texts it has met, so that
+// each distinct text is made into a value once and its rows share the
+// value's memory. A date-time column converts each distinct text once, since
+// each conversion to local time consults the time zone files; with a
+// DeferredDateTimes those conversions run on its thread and the column's
+// values are stand-ins until its fill().
 class ColumnTextValues
 {
 public:
@@ -34,7 +37,15 @@ public:
     QVariant value(std::string_view utf8);
 
 private:
+    // Looks texts up by view, with no string made for the lookup.
+    struct TextHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    };
+
     QVariant converted(std::string_view utf8);
+    QVariant made(std::string_view utf8);
 
     QMetaType m_type;
     Convert m_convert;
@@ -42,7 +53,8 @@ private:
     bool m_hasLast = false;
     std::string m_lastRaw;
     QVariant m_lastValue;
-    QHash<QByteArray, QVariant> m_known;
+    bool m_keepsKnown;
+    std::unordered_map<std::string, QVariant, TextHash, std::equal_to<>> m_known;
 };
 
 } // namespace r209

@@ -301,6 +301,33 @@ private slots:
         QVERIFY2(error.contains(QStringLiteral("não cabe")), qPrintable(error));
     }
 
+    // A text that comes back every few rows is one string in memory, and a
+    // column of texts that never repeat (more than a column keeps known
+    // texts for) reads every one of them.
+    void repeatedTextsShareOneString()
+    {
+        FixtureDatabase db;
+        const QString statement = QStringLiteral(
+            "WITH RECURSIVE g(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM g WHERE i < 9999)"
+            " SELECT i, CASE i % 3 WHEN 0 THEN 'Peito Bovino Resfriado' WHEN 1 THEN '2179250926øøøø' END AS t,"
+            " 'u' || i AS u FROM g ORDER BY i");
+        const QList<QMetaType> types{QMetaType(QMetaType::LongLong), QMetaType(QMetaType::QString),
+                                     QMetaType(QMetaType::QString)};
+        const MemoryDataSet direct = readDirect(db.admin(), statement, {}, types);
+        QCOMPARE(direct.rowCount(), 10000);
+        compareSets(direct, readByDriver(db.admin(), statement, {}, types));
+        QCOMPARE(direct.value(9997, 1).toString(), QStringLiteral("2179250926øøøø"));
+        QVERIFY(direct.value(9998, 1).isNull());
+        QCOMPARE(direct.value(9999, 2).toString(), QStringLiteral("u9999"));
+        for (int first = 0; first < 2; ++first) {
+            const QString text = direct.value(first, 1).toString();
+            for (int row = first + 3; row < 10000; row += 3) {
+                if (direct.value(row, 1).toString().constData() != text.constData())
+                    QFAIL(qPrintable(QStringLiteral("row %1 holds a copy of row %2's text").arg(row).arg(first)));
+            }
+        }
+    }
+
     // A value the data set's type refuses, far down the rows: the reader
     // stops with the type map's message, and the connection takes the next
     // statement at once.
