@@ -26,11 +26,12 @@
 // database (as `--saved-logon` takes it). The default range is the last whole month. Each
 // run connects a fresh TGlobal_Library, switches the company and reads every
 // row into memory; the figures are wall time per run and the process's peak
-// resident memory. The first run is the one a report pays for, since the
-// tool and the preview run the query once: it also takes the process's fresh
-// memory page by page, which later runs find in place. Quote it apart (one
-// process per run, --runs 1) from the later runs of a process. --explain
-// prints SQLite's query plan of the statement.
+// resident memory. The first run of a process is what `r209 pdf` pays for:
+// it also takes the process's fresh memory page by page, where later runs,
+// like a host that has shown reports before, find freed memory in place.
+// Quote the two apart: one process per run (--runs 1) for the first, and the
+// runs after the first of a process. --explain prints SQLite's query plan of
+// the statement.
 // For trying rewrites and settings: --statement runs another statement text
 // with the same parameters, --pragma runs "PRAGMA TEXT" after connecting;
 // --dump writes the last run's rows (type and value of each column) to FILE.
