@@ -10,10 +10,12 @@ namespace r209 {
 // is a page fault, a trap into the kernel, and under a hypervisor a trap can
 // cost 10 us or more (11 us on the machine this was measured on): the 11 MB
 // of values of a year's report are some 2,800 traps. One
-// madvise(MADV_POPULATE_WRITE) makes a megabyte present in a single call, in
-// about a tenth of that time. These are pages the list is about to write
-// anyway, and no more than a step ahead is taken. A kernel without the call
-// (before Linux 5.14) refuses it, and the pages fault one by one as before.
+// madvise(MADV_POPULATE_WRITE) makes a megabyte present in a single call;
+// there it halved what the list's fresh pages cost, the hypervisor still
+// taking its own fault at each page's first write. These are pages the list
+// is about to write anyway, and no more than a step ahead is taken. A kernel
+// without the call (before Linux 5.14) refuses it, and the pages fault one
+// by one as before.
 class ValuesPrefault
 {
 public:
