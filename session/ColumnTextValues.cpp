@@ -23,7 +23,6 @@ ColumnTextValues::ColumnTextValues(QMetaType type, Convert convert, DeferredDate
     : m_type(type)
     , m_convert(convert)
     , m_deferred(deferred)
-    , m_keepsKnown(type.id() == QMetaType::QString || type.id() == QMetaType::QDateTime)
 {
 }
 
@@ -40,8 +39,6 @@ QVariant ColumnTextValues::value(std::string_view utf8)
 
 QVariant ColumnTextValues::converted(std::string_view utf8)
 {
-    if (!m_keepsKnown)
-        return m_convert(utf8, m_type);
     auto known = m_known.find(utf8);
     if (known == m_known.end()) {
         if (m_known.size() >= MaxKnownTexts)
@@ -55,7 +52,10 @@ QVariant ColumnTextValues::made(std::string_view utf8)
 {
     if (m_type.id() == QMetaType::QString)
         return QVariant(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
-    return m_deferred ? m_deferred->pending(utf8, m_type, m_convert) : m_convert(utf8, m_type);
+    // Stand-ins are filled in date-time columns only.
+    if (m_deferred && m_type.id() == QMetaType::QDateTime)
+        return m_deferred->pending(utf8, m_type, m_convert);
+    return m_convert(utf8, m_type);
 }
 
 } // namespace r209

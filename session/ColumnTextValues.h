@@ -15,13 +15,13 @@ class DeferredDateTimes;
 // The values of one column's texts in the column's type, as a data set reads
 // them row after row. Texts repeat down a column: the order's customer on
 // each of its rows, a lot's dates, a product's description on thousands of
-// rows. A text equal to the one above reuses that row's value; a string or
-// date-time column also keeps the values of the texts it has met, so that
-// each distinct text is made into a value once and its rows share the
-// value's memory. A date-time column converts each distinct text once, since
-// each conversion to local time consults the time zone files; with a
-// DeferredDateTimes those conversions run on its thread and the column's
-// values are stand-ins until its fill().
+// rows. A text equal to the one above reuses that row's value, and the
+// column keeps the values of the texts it has met, so that each distinct
+// text is made into a value once and its rows share the value's memory. A
+// date-time column converts each distinct text once, since each conversion
+// to local time consults the time zone files; with a DeferredDateTimes those
+// conversions run on its thread and the column's values are stand-ins until
+// its fill().
 class ColumnTextValues
 {
 public:
@@ -53,7 +53,6 @@ private:
     bool m_hasLast = false;
     std::string m_lastRaw;
     QVariant m_lastValue;
-    bool m_keepsKnown;
     std::unordered_map<std::string, QVariant, TextHash, std::equal_to<>> m_known;
 };
 

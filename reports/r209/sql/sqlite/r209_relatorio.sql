@@ -90,8 +90,10 @@ cabecalhos AS MATERIALIZED (
            JOIN zovek_ven.romaneio ro
              ON ro.sequencial_romaneio = pd.sequencial_romaneio
 ),
--- One row per shipped lot entry of those orders. Materialized, which the
--- grouping reads a little faster than the joins themselves.
+-- One row per shipped lot entry of those orders. Materialized so that each
+-- code, above all the traceability text and its subquery, is worked out once
+-- per lot; read straight into the grouping, SQLite works each one out twice,
+-- for the grouping key and again for the grouped row.
 lotes AS MATERIALIZED (
     SELECT c.sequencial_pedido,
            CASE WHEN le.codigo_sif <> '' THEN le.codigo_sif ELSE emp.sif_texto END AS codigo_sif,
@@ -164,10 +166,11 @@ grupos AS MATERIALIZED (
 -- what row_number over the group in that order gives, here counted as one
 -- plus the rows of the group that come before. The window would copy every
 -- row through a sort of its own and costs about twice as much as the count,
--- which reads the group from an automatic index. Partition keys compare with IS, as a window partition
--- takes nulls for equal. Of the first key in which two rows differ, a null
--- comes first, else the lesser value. No two rows of grupos are equal in all
--- keys, so the numbers of a group are 1, 2, 3 and so on.
+-- which reads the group from an automatic index. Partition keys compare
+-- with IS, as a window partition takes nulls for equal. Of the first key in
+-- which two rows differ, a null comes first, else the lesser value. No two
+-- rows of grupos are equal in all keys, so the numbers of a group are 1, 2,
+-- 3 and so on.
 numerados AS (
     SELECT g.*,
            1 + (SELECT count(*)
