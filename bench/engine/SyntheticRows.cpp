@@ -66,4 +66,9 @@ SyntheticRows::SyntheticRows(const Shape &shape)
             }
         }
     }
+    const int description = int(m_fields.indexOf(QStringLiteral("DESCRICAO_PRODUTO")));
+    if (shape.longDescription > 0 && !m_values.isEmpty()) {
+        const QString words = QStringLiteral("PICANHA BOVINA RESFRIADA EMBALADA A VACUO ");
+        m_values[description] = words.repeated(shape.longDescription / words.size() + 1).left(shape.longDescription);
+    }
 }

@@ -17,6 +17,9 @@ public:
     {
         int orders = 3000;
         quint32 seed = 209;
+        // When above 0, the first row's product description is this many
+        // characters of words (a description pasted from a document).
+        qsizetype longDescription = 0;
     };
 
     explicit SyntheticRows(const Shape &shape);

@@ -1,12 +1,14 @@
 // Report engine benchmark on a month of a large plant.
 //
 //   ninja -C build-engine r209_engine_bench
-//   build-engine/bin/r209_engine_bench [--orders N] [--out FILE.pdf] [--painter]
+//   build-engine/bin/r209_engine_bench [--orders N] [--description CHARS] [--out FILE.pdf] [--painter]
 //   build-engine/bin/r209_engine_bench --db DIR --user U --password P --company N
 //       --from DD/MM/YYYY --to DD/MM/YYYY [--out FILE.pdf]
 //
 // Without --db the rows are made up (SyntheticRows, 3,000 orders by
-// default); with --db they come from the report query on that database.
+// default; --description gives the first row a product description of that
+// many characters, which running text wraps and cuts at a page); with --db
+// they come from the report query on that database.
 // Timing starts once the rows are in memory.
 //
 // Prints: rows, time to the first laid-out page, total layout time, PDF
@@ -117,6 +119,7 @@ int main(int argc, char **argv)
     } else {
         SyntheticRows::Shape shape;
         shape.orders = argumentValue(arguments, QStringLiteral("--orders"), shape.orders);
+        shape.longDescription = argumentValue(arguments, QStringLiteral("--description"), 0);
         auto synthetic = std::make_unique<SyntheticRows>(shape);
         std::printf("orders %d, lot entries %lld, report rows %lld\n", shape.orders, qlonglong(synthetic->lotEntries()),
                     qlonglong(synthetic->rowCount()));

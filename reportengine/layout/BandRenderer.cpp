@@ -14,6 +14,8 @@
 #include "reportengine/layout/ResourceTable.h"
 #include "reportengine/layout/SumTotals.h"
 
+#include <cmath>
+
 namespace r209::engine {
 
 namespace {
@@ -43,7 +45,7 @@ BandContent BandRenderer::render(const Band &band, const BandContext &context)
     content.texts.reserve(int(band.elements().size()));
     for (const auto &element : band.elements()) {
         if (element->isVisible())
-            renderElement(*element, context, content);
+            renderElement(*element, context, band.height(), content);
     }
     return content;
 }
@@ -67,7 +69,7 @@ bool BandRenderer::hasStretchingText(const Band &band)
     return false;
 }
 
-void BandRenderer::renderElement(const Element &element, const BandContext &context, BandContent &content)
+void BandRenderer::renderElement(const Element &element, const BandContext &context, double bandHeight, BandContent &content)
 {
     switch (element.kind()) {
     case Element::Kind::Label: {
@@ -85,9 +87,13 @@ void BandRenderer::renderElement(const Element &element, const BandContext &cont
     }
     case Element::Kind::RichDataText: {
         const auto &rich = static_cast<const RichDataTextElement &>(element);
-        const double needed = addRunningText(rich, fieldValue(rich.field(), context.row).toString(), content);
+        const QRectF &box = element.box();
+        // Stretching text may take the band up to the tallest band there
+        // is room for; other running text stays in its box.
+        const double room = rich.stretches() ? m_maximumHeight - box.top() - (bandHeight - box.bottom()) : box.height();
+        const double needed = addRunningText(rich, fieldValue(rich.field(), context.row).toString(), room, content);
         if (rich.stretches()) {
-            const double stretchedBand = element.box().top() + needed + (content.height - element.box().bottom());
+            const double stretchedBand = box.top() + needed + (bandHeight - box.bottom());
             content.height = qMax(content.height, stretchedBand);
         }
         break;
@@ -140,36 +146,46 @@ void BandRenderer::addLine(const TextElement &element, const QString &text, Band
     content.texts.append(PageText{float(m_left + x), float(box.top() + measurer.ascent(style)), style, shown});
 }
 
-double BandRenderer::addRunningText(const RichDataTextElement &element, const QString &text, BandContent &content)
+double BandRenderer::addRunningText(const RichDataTextElement &element, const QString &text, double room,
+                                    BandContent &content)
 {
     if (text.isEmpty())
         return 0;
     const quint16 style = m_resources.styleIndex(element.style());
     const TextMeasurer &measurer = m_resources.measurer();
     const QRectF &box = element.box();
-    const QStringList lines = measurer.wrap(style, text, box.width() + WidthTolerance);
+    const double width = box.width() + WidthTolerance;
     const double spacing = measurer.lineSpacing(style);
     const double lineHeight = measurer.lineHeight(style);
     const double ascent = measurer.ascent(style);
-    qsizetype printed = lines.size();
-    if (!element.stretches()) {
-        // Only whole lines inside the box, but always the first one.
-        printed = 1;
-        while (printed < lines.size() && printed * spacing + lineHeight <= box.height() + WidthTolerance)
-            ++printed;
+    // Only whole lines inside the room, but always the first one. Lines
+    // past it are never made: a text of any length costs at most a page.
+    const double extraLines = std::floor((room + WidthTolerance - lineHeight) / spacing);
+    const qsizetype fitting = extraLines >= 1 && extraLines < 1e9 ? qsizetype(extraLines) + 1
+                            : extraLines >= 1e9                   ? std::numeric_limits<qsizetype>::max()
+                                                                  : 1;
+    bool more = false;
+    QStringList lines = measurer.wrap(style, text, width, fitting, &more);
+    if (more && element.stretches()) {
+        // Cut for want of room: say so on the last line.
+        QString &last = lines.last();
+        const double markWidth = measurer.width(style, CutMark);
+        if (measurer.width(style, last) + markWidth > width)
+            last = measurer.cut(style, last, qMax(0.0, width - markWidth));
+        last += CutMark;
     }
     const Qt::Alignment alignment = element.style().alignment;
-    for (qsizetype i = 0; i < printed; ++i) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines[i];
         double x = box.left();
         if (alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
-            const double width = measurer.width(style, line);
-            x = (alignment & Qt::AlignRight) ? box.right() - width : box.left() + (box.width() - width) / 2;
+            const double lineWidth = measurer.width(style, line);
+            x = (alignment & Qt::AlignRight) ? box.right() - lineWidth : box.left() + (box.width() - lineWidth) / 2;
         }
         if (!line.isEmpty())
             content.texts.append(PageText{float(m_left + x), float(box.top() + i * spacing + ascent), style, line});
     }
-    return (printed - 1) * spacing + lineHeight;
+    return (lines.size() - 1) * spacing + lineHeight;
 }
 
 void BandRenderer::addImage(const ImageElement &element, BandContent &content)

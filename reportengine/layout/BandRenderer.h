@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QString>
+#include <limits>
 
 namespace r209::engine {
 
@@ -38,6 +39,10 @@ public:
                  const QString &printDateTimeText);
 
     BandContent render(const Band &band, const BandContext &context);
+    // The tallest a band may grow (a page's body): running text that would
+    // stretch it further is cut, its last line ending in CutMark.
+    void setMaximumHeight(double height) { m_maximumHeight = height; }
+    static inline const QString CutMark = QStringLiteral(" [\u2026]");
     // The band's height at `row` without rendering it, when nothing in it stretches.
     double height(const Band &band, qsizetype row);
 
@@ -45,9 +50,10 @@ private:
     // What happens to a line of text wider than its box.
     enum class Overflow { Cut, PrintWhole };
 
-    void renderElement(const Element &element, const BandContext &context, BandContent &content);
+    void renderElement(const Element &element, const BandContext &context, double bandHeight, BandContent &content);
     void addLine(const TextElement &element, const QString &text, BandContent &content, Overflow overflow);
-    double addRunningText(const RichDataTextElement &element, const QString &text, BandContent &content);
+    // `room`: the height the text may take.
+    double addRunningText(const RichDataTextElement &element, const QString &text, double room, BandContent &content);
     void addImage(const ImageElement &element, BandContent &content);
     void addRule(const LineElement &element, BandContent &content);
     void addShape(const ShapeElement &element, BandContent &content);
@@ -60,6 +66,7 @@ private:
     double m_left;
     QString m_printDateTime;
     QHash<QString, int> m_fieldIndex;
+    double m_maximumHeight = std::numeric_limits<double>::infinity();
 };
 
 } // namespace r209::engine

@@ -158,6 +158,10 @@ void PageComposer::start()
     }
     m_phase = Phase::Rows;
     openPage(0);
+    // A band taller than a fresh page's body could never be placed whole:
+    // its running text is cut to that height instead of laid out page
+    // after page below the paper's edge.
+    m_renderer->setMaximumHeight(freshPageRoom(int(m_groups.size())));
 }
 
 void PageComposer::computeBreaks()

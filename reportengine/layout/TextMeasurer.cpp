@@ -35,17 +35,27 @@ void TextMeasurer::setStyle(int index, const TextStyle &style)
     m_metrics[index].others.clear();
 }
 
-float TextMeasurer::advance(Metrics &m, char16_t c) const
+float TextMeasurer::advance(Metrics &m, QStringView text, qsizetype at, qsizetype *units) const
 {
+    const char16_t c = text[at].unicode();
+    *units = 1;
     if (c < 256) {
         float &cached = m.latin1[c];
         if (cached < 0)
             cached = float(m.metrics->horizontalAdvance(QChar(c)) * m.mmPerPixel);
         return cached;
     }
-    auto found = m.others.constFind(c);
+    char32_t key = c;
+    QStringView unit = text.sliced(at, 1);
+    if (QChar::isHighSurrogate(c) && at + 1 < text.size() && QChar::isLowSurrogate(text[at + 1].unicode())) {
+        // Outside the basic plane: the pair is one character.
+        key = QChar::surrogateToUcs4(c, text[at + 1].unicode());
+        unit = text.sliced(at, 2);
+        *units = 2;
+    }
+    auto found = m.others.constFind(key);
     if (found == m.others.constEnd())
-        found = m.others.insert(c, float(m.metrics->horizontalAdvance(QChar(c)) * m.mmPerPixel));
+        found = m.others.insert(key, float(m.metrics->horizontalAdvance(unit.toString()) * m.mmPerPixel));
     return *found;
 }
 
@@ -53,11 +63,9 @@ double TextMeasurer::width(int style, const QString &text) const
 {
     Metrics &m = m_metrics[style];
     double total = 0;
-    for (const QChar c : text) {
-        if (c.isSurrogate()) // outside the basic plane: let the font engine measure it whole
-            return m.metrics->horizontalAdvance(text) * m.mmPerPixel;
-        total += advance(m, c.unicode());
-    }
+    qsizetype units = 1;
+    for (qsizetype i = 0; i < text.size(); i += units)
+        total += advance(m, text, i, &units);
     return total;
 }
 
@@ -81,54 +89,105 @@ double TextMeasurer::lineHeight(int style) const
 
 QString TextMeasurer::cut(int style, const QString &text, double width) const
 {
-    qsizetype low = 0;
-    qsizetype high = text.size();
-    while (low < high) {
-        const qsizetype middle = (low + high + 1) / 2;
-        if (this->width(style, text.first(middle)) <= width)
-            low = middle;
-        else
-            high = middle - 1;
+    Metrics &m = m_metrics[style];
+    double total = 0;
+    qsizetype units = 1;
+    for (qsizetype i = 0; i < text.size(); i += units) {
+        total += advance(m, text, i, &units);
+        if (total > width)
+            return text.first(i);
     }
-    return text.first(low);
+    return text;
 }
 
-QStringList TextMeasurer::wrap(int style, const QString &text, double width) const
+QStringList TextMeasurer::wrap(int style, const QString &text, double width, qsizetype maxLines, bool *more) const
 {
+    Metrics &m = m_metrics[style];
     QStringList lines;
+    qsizetype stopped = -1; // where the text was left when `maxLines` ran out
     qsizetype start = 0;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i <= size; ++i) {
         if (i < size && text[i] != QLatin1Char('\r') && text[i] != QLatin1Char('\n'))
             continue;
-        wrapParagraph(style, QStringView(text).sliced(start, i - start), width, lines);
+        if (lines.size() >= maxLines) {
+            stopped = start;
+            break;
+        }
+        const qsizetype left = wrapParagraph(m, QStringView(text).sliced(start, i - start), width, lines, maxLines);
+        if (left >= 0) {
+            stopped = start + left;
+            break;
+        }
         if (i + 1 < size && text[i] == QLatin1Char('\r') && text[i + 1] == QLatin1Char('\n'))
             ++i;
         start = i + 1;
     }
+    if (more) {
+        // Only blanks and empty lines left out are nothing to mark.
+        *more = false;
+        for (qsizetype i = stopped; i >= 0 && i < size && !*more; ++i)
+            *more = !text[i].isSpace();
+    }
     return lines;
 }
 
-void TextMeasurer::wrapParagraph(int style, QStringView paragraph, double width, QStringList &lines) const
+qsizetype TextMeasurer::wrapParagraph(Metrics &m, QStringView paragraph, double width, QStringList &lines,
+                                      qsizetype maxLines) const
 {
-    QString rest = paragraph.toString();
-    while (this->width(style, rest) > width) {
-        const QString fitting = cut(style, rest, width);
-        qsizetype breakAt = fitting.lastIndexOf(QLatin1Char(' '));
-        qsizetype resume = breakAt + 1;
-        if (breakAt <= 0) {
-            // One word wider than the box: break inside it.
-            breakAt = qMax<qsizetype>(fitting.size(), 1);
-            resume = breakAt;
+    // One pass, each character measured once more at most (where a line
+    // breaks). The line being filled runs from `lineStart`; `blank` is its
+    // last blank after its first character and `afterBlank` the width of
+    // what follows that blank, which moves to the next line when the line
+    // breaks there.
+    qsizetype lineStart = 0;
+    qsizetype blank = -1;
+    double lineWidth = 0;
+    double afterBlank = 0;
+    const qsizetype size = paragraph.size();
+    qsizetype i = 0;
+    while (i < size) {
+        qsizetype units = 1;
+        const float step = advance(m, paragraph, i, &units);
+        if (lineWidth + step > width && i > lineStart) {
+            qsizetype next = i;
+            if (blank > lineStart) {
+                lines.append(paragraph.sliced(lineStart, blank - lineStart).toString());
+                next = blank + 1;
+                lineWidth = afterBlank;
+            } else {
+                // One word wider than the box: break inside it.
+                lines.append(paragraph.sliced(lineStart, i - lineStart).toString());
+                lineWidth = 0;
+            }
+            // Blanks where a line breaks start no line.
+            if (next == i) {
+                while (i < size && paragraph[i] == QLatin1Char(' '))
+                    ++i;
+                next = i;
+            }
+            lineStart = next;
+            blank = -1;
+            afterBlank = 0;
+            if (lineStart >= size)
+                return -1;
+            if (lines.size() >= maxLines)
+                return lineStart;
+            continue; // the character at i against the new line
         }
-        lines.append(rest.first(breakAt));
-        rest = rest.sliced(resume);
-        while (rest.startsWith(QLatin1Char(' ')))
-            rest.remove(0, 1);
-        if (rest.isEmpty())
-            return;
+        if (paragraph[i] == QLatin1Char(' ') && i > lineStart) {
+            blank = i;
+            afterBlank = 0;
+        } else {
+            afterBlank += step;
+        }
+        lineWidth += step;
+        i += units;
     }
-    lines.append(rest);
+    if (lines.size() >= maxLines)
+        return lineStart;
+    lines.append(paragraph.sliced(lineStart).toString());
+    return -1;
 }
 
 } // namespace r209::engine

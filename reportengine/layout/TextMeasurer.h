@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -18,7 +19,8 @@ namespace r209::engine {
 // screen's resolution or on hinting. A text's width is the sum of its
 // characters' advances (no kerning, as painting draws it): advances are
 // looked up once per character and style, which keeps measuring tens of
-// thousands of cells cheap.
+// thousands of cells cheap. Cutting and wrapping add each character's
+// advance once, so their time grows with the text's length, never faster.
 class TextMeasurer
 {
 public:
@@ -36,7 +38,10 @@ public:
     QString cut(int style, const QString &text, double width) const;
     // Lines of running text: CR, LF and CR LF end a line; long lines break
     // after a blank, or inside a word that is wider than `width` alone.
-    QStringList wrap(int style, const QString &text, double width) const;
+    // At most `maxLines` lines are made (the rest of the text is not even
+    // measured); `more` tells whether any text was left out.
+    QStringList wrap(int style, const QString &text, double width,
+                     qsizetype maxLines = std::numeric_limits<qsizetype>::max(), bool *more = nullptr) const;
 
 private:
     struct Metrics
@@ -44,10 +49,14 @@ private:
         std::unique_ptr<QFontMetricsF> metrics;
         double mmPerPixel = 0;
         std::array<float, 256> latin1{};         // millimetres; < 0 until measured
-        QHash<char16_t, float> others;
+        QHash<char32_t, float> others;
     };
-    float advance(Metrics &m, char16_t c) const;
-    void wrapParagraph(int style, QStringView paragraph, double width, QStringList &lines) const;
+    // The advance of the character at `at` and how many UTF-16 units it
+    // takes (2 for a pair of surrogates, measured as one character).
+    float advance(Metrics &m, QStringView text, qsizetype at, qsizetype *units) const;
+    // Appends the lines of one paragraph: -1 when all of it went in, else
+    // where it stopped because `maxLines` were reached.
+    qsizetype wrapParagraph(Metrics &m, QStringView paragraph, double width, QStringList &lines, qsizetype maxLines) const;
 
     mutable std::vector<Metrics> m_metrics;
 };

@@ -8,9 +8,12 @@
 #include "reportengine/definition/RichDataTextElement.h"
 #include "reportengine/definition/SumElement.h"
 #include "reportengine/definition/SystemVariableElement.h"
+#include "reportengine/layout/BandRenderer.h"
 #include "reportengine/layout/ReportRun.h"
+#include "reportengine/layout/TextMeasurer.h"
 
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace r209::engine;
@@ -122,6 +125,10 @@ private slots:
     void sumsPerGroupAndGrandTotal();
     void emptyValuesAddNothing();
     void stretchingTextGrowsItsLine();
+    void runningTextTallerThanAPageIsCut_data();
+    void runningTextTallerThanAPageIsCut();
+    void wrappedLines_data();
+    void wrappedLines();
     void runningTextWithoutStretchStaysInItsBox();
     void textWiderThanItsBoxIsCut();
     void emptyReportGivesOneBlankPage();
@@ -547,6 +554,90 @@ void PageLayoutTest::releasedPagesComeBackTheSame()
         QCOMPARE(pageContent(limited.page(i)), expected[i]);
     for (int i : {3, 0, limited.pageCount() - 1, 1, 3, 2})
         QCOMPARE(pageContent(limited.page(i)), expected[i]);
+}
+
+// A note longer than a page stops at the page's body with a mark; the
+// next row follows on the next page.
+void PageLayoutTest::runningTextTallerThanAPageIsCut_data()
+{
+    QTest::addColumn<QString>("note");
+    const QString words = QStringLiteral("carne bovina resfriada embalada a vácuo ");
+    QTest::newRow("16,000 characters in words") << words.repeated(400);
+    QTest::newRow("200,000 characters in words") << words.repeated(5000);
+    QTest::newRow("one word of 50,000 characters") << QString(50000, QLatin1Char('x'));
+    QTest::newRow("20,000 short lines") << QStringLiteral("linha\r\n").repeated(20000);
+}
+
+void PageLayoutTest::runningTextTallerThanAPageIsCut()
+{
+    QFETCH(QString, note);
+    TestReport fixture(false);
+    fixture.report.detail().setGrows(true);
+    fixture.report.detail().add<RichDataTextElement>(QStringLiteral("note"), QRectF(32, 0.5, 25, 4), QStringLiteral("NOTE"),
+                                                     TextStyle(), true);
+    TableRows rows(Fields, {{QStringLiteral("A"), QStringLiteral("row 1"), 1.0, note},
+                            {QStringLiteral("A"), QStringLiteral("row 2"), 2.0, QStringLiteral("short")}});
+    ReportRun run(fixture.report, rows);
+    run.layoutAll();
+
+    QCOMPARE(run.pageCount(), 2);
+    QCOMPARE(pageOf(run, QStringLiteral("row 1")), 0);
+    QCOMPARE(pageOf(run, QStringLiteral("row 2")), 1);
+    QStringList noteLines;
+    for (const PageText &text : run.page(0).texts) {
+        if (text.x >= 5 + 32 - 0.01 && text.x < 5 + 57) {
+            noteLines.append(text.text);
+            // Inside the body: above the page footer.
+            QVERIFY2(text.baseline <= 100 - 5 - 10, qPrintable(QStringLiteral("%1 at %2 of %3").arg(text.text).arg(text.baseline).arg(run.page(0).texts.size())));
+        }
+    }
+    QVERIFY(noteLines.size() > 10);
+    QVERIFY2(noteLines.constLast().endsWith(BandRenderer::CutMark), qPrintable(noteLines.constLast()));
+    // What is printed is the note's beginning, in order.
+    noteLines.last().chop(BandRenderer::CutMark.size());
+    QString printed = noteLines.join(QString());
+    QString original = note;
+    for (QString *text : {&printed, &original})
+        text->remove(QRegularExpression(QStringLiteral("\\s")));
+    QVERIFY(printed.size() > 100);
+    QVERIFY(original.startsWith(printed));
+}
+
+// Lines break after the last blank that fits, inside a word only when the
+// word alone is wider than the box; blanks at a break start no line.
+void PageLayoutTest::wrappedLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("widthOf"); // the box is as wide as this text
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("fits") << QStringLiteral("um dois") << QStringLiteral("um dois") << QStringList{QStringLiteral("um dois")};
+    QTest::newRow("breaks after a blank") << QStringLiteral("um dois tres") << QStringLiteral("um dois ")
+                                          << QStringList{QStringLiteral("um dois"), QStringLiteral("tres")};
+    QTest::newRow("blanks at the break dropped") << QStringLiteral("um dois    tres") << QStringLiteral("um dois ")
+                                                 << QStringList{QStringLiteral("um dois"), QStringLiteral("tres")};
+    QTest::newRow("word wider than the box") << QStringLiteral("abcdefgh ij") << QStringLiteral("abcd")
+                                             << QStringList{QStringLiteral("abcd"), QStringLiteral("efgh"), QStringLiteral("ij")};
+    QTest::newRow("line ends") << QStringLiteral("um\rdois\r\ntres\n\nquatro") << QStringLiteral("quatro")
+                               << QStringList{QStringLiteral("um"), QStringLiteral("dois"), QStringLiteral("tres"), QString(),
+                                              QStringLiteral("quatro")};
+    const QString pair = QStringLiteral("\U0001F404");
+    QTest::newRow("a pair of surrogates stays whole") << QString(pair + pair + pair) << QString(pair + pair)
+                                                      << QStringList{pair + pair, pair};
+}
+
+void PageLayoutTest::wrappedLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, widthOf);
+    QFETCH(QStringList, lines);
+    TextMeasurer measurer;
+    measurer.setStyle(0, TextStyle());
+    const double width = measurer.width(0, widthOf) + 0.001;
+    QCOMPARE(measurer.wrap(0, text, width), lines);
+    // Fewer lines asked for: the first ones, and word that text was left out.
+    bool more = false;
+    QCOMPARE(measurer.wrap(0, text, width, 1, &more), lines.mid(0, 1));
+    QCOMPARE(more, lines.size() > 1);
 }
 
 int main(int argc, char **argv)
