@@ -5,10 +5,12 @@
 #include "session/Error.h"
 #include "session/LibrarySettings.h"
 #include "tools/Commands.h"
+#include "tools/NativePath.h"
 #include "tools/ToolOptions.h"
 
 #include <QTemporaryDir>
 #include <cstdio>
+#include <limits>
 
 int runDbDemo(const QStringList &arguments)
 {
@@ -16,13 +18,10 @@ int runDbDemo(const QStringList &arguments)
     if (options.positional().size() != 1)
         throw r209::Error(QStringLiteral("Informe uma pasta ou um servidor: r209 db demo DIR|URL [--orders N] [--seed S]."));
     r209::DemoDatabase::Options demo;
-    const qint64 orders = options.integer(QStringLiteral("orders"), demo.orders);
-    if (orders < 1 || orders > r209::DemoDatabase::MaxOrders)
-        throw r209::Error(QStringLiteral("A opção --orders aceita de 1 a %1 pedidos: \"%2\".")
-                              .arg(r209::DemoDatabase::MaxOrders)
-                              .arg(orders));
-    demo.orders = int(orders);
-    demo.seed = quint64(options.integer(QStringLiteral("seed"), qint64(demo.seed)));
+    demo.orders = int(options.integer(QStringLiteral("orders"), demo.orders, 1, r209::DemoDatabase::MaxOrders));
+    // The seed is the whole state of the demo's random numbers: a negative
+    // one would silently become a huge unsigned seed.
+    demo.seed = quint64(options.integer(QStringLiteral("seed"), qint64(demo.seed), 0, std::numeric_limits<qint64>::max()));
     const QString target = options.positional().constFirst();
     demo.password = r209::LibrarySettings::randomText(
         20, QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789"));
@@ -42,7 +41,7 @@ int runDbDemo(const QStringList &arguments)
         shownTarget = QStringLiteral("no servidor PostgreSQL (%1)").arg(uri.describe());
     } else {
         summary = r209::DemoDatabase::create(target, demo);
-        shownTarget = QStringLiteral("em ") + target;
+        shownTarget = QStringLiteral("em ") + NativePath::shown(target);
     }
     // Kept for this database: a demo made later elsewhere leaves it usable.
     r209::DemoLogons::save(target, summary.user, demo.password);

@@ -14,6 +14,7 @@
 #include "session/SqlStatement.h"
 #include "session/TGlobal_Library.h"
 #include "tools/Commands.h"
+#include "tools/NativePath.h"
 #include "tools/ReportRequest.h"
 #include "tools/ToolOptions.h"
 
@@ -106,6 +107,6 @@ int runPdf(const QStringList &arguments)
         throw Error(error);
     if (options.has(QStringLiteral("png")) && !r209::engine::ReportFileWriter::writePngs(run, options.value(QStringLiteral("png")), 96, &error))
         throw Error(error);
-    std::printf("%d páginas gravadas em %s\n", run.pageCount(), outFile.toUtf8().constData());
+    std::printf("%d páginas gravadas em %s\n", run.pageCount(), NativePath::shown(outFile).toUtf8().constData());
     return 0;
 }

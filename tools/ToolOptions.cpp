@@ -46,14 +46,22 @@ QString ToolOptions::required(const QString &name) const
     return m_values.value(name);
 }
 
-qint64 ToolOptions::integer(const QString &name, qint64 fallback) const
+qint64 ToolOptions::integer(const QString &name, qint64 fallback, qint64 low, qint64 high) const
 {
     if (!m_values.contains(name))
         return fallback;
-    bool ok = false;
-    const qint64 number = m_values.value(name).toLongLong(&ok);
-    if (!ok)
-        throw Error(QStringLiteral("A opção --%1 precisa de um número inteiro: \"%2\".").arg(name, m_values.value(name)));
+    const QString text = m_values.value(name);
+    // Digits with an optional minus sign only: toLongLong would also take
+    // "+5", blanks around the number and a leading "0x" never written here.
+    static const QRegularExpression shape(QStringLiteral("^-?[0-9]{1,19}$"));
+    bool ok = shape.match(text).hasMatch();
+    const qint64 number = ok ? text.toLongLong(&ok) : 0;
+    if (!ok || number < low || number > high)
+        throw Error(QStringLiteral("A opção --%1 precisa de um número inteiro de %2 a %3: \"%4\".")
+                        .arg(name)
+                        .arg(low)
+                        .arg(high)
+                        .arg(text));
     return number;
 }
 

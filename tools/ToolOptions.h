@@ -27,8 +27,8 @@ public:
     // file keeps for the database of --db, else $R209_PASSWORD, else asked
     // on the terminal without echo.
     QString password() const;
-    // A whole number option; `fallback` when absent.
-    qint64 integer(const QString &name, qint64 fallback) const;
+    // A whole number option from `low` to `high`; `fallback` when absent.
+    qint64 integer(const QString &name, qint64 fallback, qint64 low, qint64 high) const;
     // A company, manifest or order number: digits only, 0 to 2147483647;
     // `fallback` when absent. Every command reads these numbers this way.
     qint64 code(const QString &name, qint64 fallback = 0) const;

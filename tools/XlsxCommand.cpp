@@ -11,6 +11,7 @@
 #include "session/Error.h"
 #include "session/TGlobal_Library.h"
 #include "tools/Commands.h"
+#include "tools/NativePath.h"
 #include "tools/ReportRequest.h"
 #include "tools/ToolOptions.h"
 
@@ -47,6 +48,6 @@ int runXlsx(const QStringList &arguments)
     }
     if (!file.commit())
         throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(outFile, file.errorString()));
-    std::printf("%lld linhas gravadas em %s\n", static_cast<long long>(rows.rowCount()), outFile.toUtf8().constData());
+    std::printf("%lld linhas gravadas em %s\n", static_cast<long long>(rows.rowCount()), NativePath::shown(outFile).toUtf8().constData());
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "session/Error.h"
 #include "tools/Commands.h"
+#include "tools/NativePath.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -21,7 +22,7 @@ void printFailure(const QString &message)
 {
     QString line = message;
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    std::fprintf(stderr, "r209: %s\n", line.toUtf8().constData());
+    std::fprintf(stderr, "r209: %s\n", NativePath::shown(line).toUtf8().constData());
 }
 
 } // namespace
@@ -33,9 +34,10 @@ int main(int argc, char **argv)
     // half way through.
     std::signal(SIGXFSZ, SIG_IGN);
     QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
     try {
+        // Paths keep the file system's bytes, whatever the locale says.
+        for (int i = 1; i < argc; ++i)
+            arguments.append(NativePath::argument(QByteArray(argv[i]), arguments.value(i - 2) == QStringLiteral("--password")));
         for (const ToolCommand &command : toolCommands()) {
             if (arguments.mid(0, command.words.size()) == command.words)
                 return command.run(arguments.mid(command.words.size()));
