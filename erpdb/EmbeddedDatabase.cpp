@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -82,6 +84,44 @@ void requireDatabaseFolder(const QString &folder, bool reading)
                                        "arquivos na pasta do banco de dados; volte-o ao modo DELETE "
                                        "(PRAGMA journal_mode=DELETE).")
                             .arg(path));
+    }
+}
+
+// A schema file SQLite cannot read: left with a write interrupted half way
+// that only a writer may undo (a hot journal; reading never writes, so it is
+// never undone here), or damaged, or not a database at all.
+Error unreadableSchemaFile(const QString &file, const QSqlError &error)
+{
+    const int code = error.nativeErrorCode().toInt() & 0xFF; // the primary code of an extended one
+    if (code == SQLITE_READONLY && QFileInfo::exists(file + QStringLiteral("-journal")))
+        return Error(QStringLiteral("O arquivo \"%1\" tem uma gravação interrompida por desfazer (o arquivo \"%2\"); "
+                                    "a leitura não altera o banco de dados: abra-o uma vez com o ERP ou o sqlite3 como um "
+                                    "usuário que possa gravar na pasta, o que desfaz essa gravação, ou restaure uma cópia.")
+                         .arg(file, file + QStringLiteral("-journal")));
+    if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
+        return Error(QStringLiteral("O arquivo \"%1\" está danificado ou não é de um banco de dados do ERP: %2")
+                         .arg(file, sqlMessage(error)));
+    return Error(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(file, sqlMessage(error)));
+}
+
+// Every table the schema's file must hold is there; otherwise the file is
+// named as damaged (or not ours), before a statement stumbles on a missing
+// table.
+void requireSchemaTables(QSqlQuery &q, const QString &folder, const QString &schema)
+{
+    const QString file = EmbeddedSchema::fileOf(folder, schema);
+    if (!q.exec(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table'").arg(schema)))
+        throw unreadableSchemaFile(file, q.lastError());
+    QSet<QString> present;
+    while (q.next())
+        present.insert(q.value(0).toString());
+    static const QRegularExpression createTable(QStringLiteral("^CREATE TABLE (\\w+)"));
+    for (const QString &statement : EmbeddedSchema::ddl(schema)) {
+        const QRegularExpressionMatch match = createTable.match(statement);
+        if (match.hasMatch() && !present.contains(match.captured(1)))
+            throw Error(QStringLiteral("O arquivo \"%1\" está danificado ou não é de um banco de dados do ERP "
+                                       "(falta a tabela %2.%3).")
+                            .arg(file, schema, match.captured(1)));
     }
 }
 
@@ -193,9 +233,10 @@ QSqlDatabase openAttached(const QString &connectionName, const QString &folder, 
             q.prepare(QStringLiteral("ATTACH DATABASE :uri AS ") + schema);
             q.bindValue(QStringLiteral(":uri"), QString::fromUtf8(uri.toEncoded()));
             if (!q.exec())
-                throw Error(QStringLiteral("Não foi possível abrir %1.db em \"%2\": %3")
-                                .arg(schema, folder, sqlMessage(q.lastError())));
+                throw unreadableSchemaFile(EmbeddedSchema::fileOf(folder, schema), q.lastError());
         }
+        for (const QString &schema : EmbeddedSchema::schemaNames())
+            requireSchemaTables(q, folder, schema);
         if (!q.exec(QStringLiteral("CREATE TABLE main.dual(dummy TEXT)"))
             || !q.exec(QStringLiteral("INSERT INTO main.dual VALUES ('X')")))
             throw Error(sqlMessage(q.lastError()));

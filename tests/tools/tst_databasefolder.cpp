@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -86,10 +87,12 @@ private slots:
     void failedBuildLeavesNothing();
     void privateToItsOwner_data();
     void privateToItsOwner();
-    void tooManyOrdersRefused_data();
-    void tooManyOrdersRefused();
+    void demoNumbersRefused_data();
+    void demoNumbersRefused();
     void walFolderUntouched();
     void unreadableFolderIsPermissionDenied();
+    void damagedSchemaFileNamed_data();
+    void damagedSchemaFileNamed();
 };
 
 // A disk that fills up part way (a file-size limit here): the target is as
@@ -176,23 +179,38 @@ void DatabaseFolderTest::privateToItsOwner()
     }
 }
 
-void DatabaseFolderTest::tooManyOrdersRefused_data()
+// Order counts and seeds outside their range are refused before anything
+// is made, with the range in the one line.
+void DatabaseFolderTest::demoNumbersRefused_data()
 {
-    QTest::addColumn<QString>("orders");
-    QTest::newRow("beyond 32 bits") << QStringLiteral("2147483648");
-    QTest::newRow("just above the maximum") << QStringLiteral("200001");
-    QTest::newRow("none") << QStringLiteral("0");
-    QTest::newRow("negative") << QStringLiteral("-5");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("range");
+    const QString orders = QStringLiteral("de 1 a 200000");
+    const QString seeds = QStringLiteral("de 0 a 9223372036854775807");
+    QTest::newRow("orders beyond 32 bits") << QStringLiteral("--orders") << QStringLiteral("2147483648") << orders;
+    QTest::newRow("orders just above the maximum") << QStringLiteral("--orders") << QStringLiteral("200001") << orders;
+    QTest::newRow("no orders") << QStringLiteral("--orders") << QStringLiteral("0") << orders;
+    QTest::newRow("negative orders") << QStringLiteral("--orders") << QStringLiteral("-5") << orders;
+    QTest::newRow("negative seed") << QStringLiteral("--seed") << QStringLiteral("-1") << seeds;
+    QTest::newRow("most negative seed") << QStringLiteral("--seed") << QStringLiteral("-9223372036854775808") << seeds;
+    QTest::newRow("seed beyond 64 bits") << QStringLiteral("--seed") << QStringLiteral("18446744073709551615") << seeds;
+    QTest::newRow("seed with a plus sign") << QStringLiteral("--seed") << QStringLiteral("+7") << seeds;
+    QTest::newRow("fractional seed") << QStringLiteral("--seed") << QStringLiteral("1.5") << seeds;
 }
 
-void DatabaseFolderTest::tooManyOrdersRefused()
+void DatabaseFolderTest::demoNumbersRefused()
 {
-    QFETCH(QString, orders);
+    QFETCH(QString, option);
+    QFETCH(QString, value);
+    QFETCH(QString, range);
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("banco"));
-    const ToolResult result = runTool({QStringLiteral("db"), QStringLiteral("demo"), folder, QStringLiteral("--orders"), orders});
+    const ToolResult result = runTool({QStringLiteral("db"), QStringLiteral("demo"), folder, option, value});
     QVERIFY2(oneLineFailure(result), qPrintable(result.errText()));
-    QVERIFY2(result.errText().contains(QStringLiteral("200000")), qPrintable(result.errText()));
+    QVERIFY2(result.errText().contains(option) && result.errText().contains(range)
+                 && result.errText().contains(QLatin1Char('"') + value + QLatin1Char('"')),
+             qPrintable(result.errText()));
     QVERIFY(!QFileInfo::exists(folder));
 }
 
@@ -257,6 +275,100 @@ void DatabaseFolderTest::unreadableFolderIsPermissionDenied()
     QVERIFY2(oneLineFailure(result), qPrintable(result.errText()));
     QVERIFY2(result.errText().contains(QStringLiteral("Permissão negada")) && result.errText().contains(folder), qPrintable(result.errText()));
     QVERIFY2(!result.errText().contains(QStringLiteral("falta o arquivo")), qPrintable(result.errText()));
+}
+
+// A schema file that is empty, another program's, or left with a write
+// interrupted half way (a hot journal, which a reader may not undo) is named
+// for what it is; the folder is left exactly as it was, also when the
+// folder is read-only.
+void DatabaseFolderTest::damagedSchemaFileNamed_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::addColumn<QString>("messagePart");
+    const QString damaged = QStringLiteral("está danificado ou não é de um banco de dados do ERP");
+    const QString interrupted = QStringLiteral("tem uma gravação interrompida por desfazer");
+    QTest::newRow("zero-length file") << QStringLiteral("empty") << false << damaged;
+    QTest::newRow("another program's database") << QStringLiteral("foreign") << false << damaged;
+    QTest::newRow("a file of text") << QStringLiteral("text") << false << damaged;
+    QTest::newRow("hot journal") << QStringLiteral("journal") << false << interrupted;
+    QTest::newRow("hot journal, read-only folder") << QStringLiteral("journal") << true << interrupted;
+}
+
+void DatabaseFolderTest::damagedSchemaFileNamed()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, readOnlyFolder);
+    QFETCH(QString, messagePart);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("banco"));
+    const ToolResult made = runTool({QStringLiteral("db"), QStringLiteral("demo"), folder, QStringLiteral("--orders"),
+                                     QStringLiteral("30")});
+    QVERIFY2(made.exitCode == 0, qPrintable(made.errText()));
+    const QString file = QDir(folder).filePath(QStringLiteral("zovek_fis.db"));
+    const QByteArray encoded = QFile::encodeName(file);
+    if (damage == QStringLiteral("journal")) {
+        // A writer that stops in the middle of its transaction, its changes
+        // spilled into the file, the original pages in the journal.
+        const pid_t writer = ::fork();
+        if (writer == 0) {
+            sqlite3 *handle = nullptr;
+            if (sqlite3_open_v2(encoded.constData(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+                || sqlite3_exec(handle,
+                                "PRAGMA cache_size = 1; BEGIN; CREATE TABLE entulho(x); "
+                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                                "INSERT INTO entulho SELECT randomblob(1000) FROM n; "
+                                "UPDATE empresa SET razao_social = razao_social || ' interrompida';",
+                                nullptr, nullptr, nullptr)
+                    != SQLITE_OK)
+                ::_exit(1);
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(writer, &status, 0), writer);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QVERIFY(QFileInfo(file + QStringLiteral("-journal")).size() > 0);
+    } else {
+        QFile target(file);
+        QVERIFY(target.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        if (damage == QStringLiteral("text"))
+            QVERIFY(target.write("empresa;razao_social\n1;Frigorífico\n") > 0);
+        target.close();
+        if (damage == QStringLiteral("foreign")) {
+            sqlite3 *handle = nullptr;
+            QCOMPARE(sqlite3_open_v2(encoded.constData(), &handle, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(handle, "CREATE TABLE clientes(nome TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_close(handle), SQLITE_OK);
+        }
+    }
+    const auto before = snapshot(folder);
+
+    ToolResult rows;
+    if (readOnlyFolder) {
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+        if (::geteuid() == 0) {
+            // Root writes anywhere: the tool runs as another user, who may
+            // read the files but not write in the folder.
+            QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+            for (const QString &name : listing(folder))
+                QVERIFY(::chmod(QFile::encodeName(QDir(folder).filePath(name)).constData(), 0644) == 0);
+            rows = runTool(todaysRows(folder, demoPassword()), [] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(99);
+            });
+        } else {
+            rows = runTool(todaysRows(folder, demoPassword()));
+        }
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+    } else {
+        rows = runTool(todaysRows(folder, demoPassword()));
+    }
+    QVERIFY2(oneLineFailure(rows), qPrintable(rows.errText()));
+    QVERIFY2(rows.errText().contains(messagePart) && rows.errText().contains(file), qPrintable(rows.errText()));
+    QVERIFY2(!rows.errText().contains(QStringLiteral("no such table")) && !rows.errText().contains(QStringLiteral("readonly")),
+             qPrintable(rows.errText()));
+    QCOMPARE(listing(folder), before.keys());
+    QVERIFY(snapshot(folder) == before);
 }
 
 QTEST_GUILESS_MAIN(DatabaseFolderTest)
