@@ -53,7 +53,10 @@ int shownLength(const QVariant &value)
     case QMetaType::Float:
     case QMetaType::Int:
     case QMetaType::LongLong: {
-        const qsizetype digits = QString::number(qint64(std::abs(value.toDouble()))).size();
+        // Whole digits of the magnitude; a value past 64 bits (or not finite)
+        // is never cast, it gets the widest column.
+        const double magnitude = std::abs(value.toDouble());
+        const qsizetype digits = magnitude < 1e18 ? QString::number(qint64(magnitude)).size() : 19;
         return int(digits + (digits - 1) / 3 + 4);
     }
     default: {
