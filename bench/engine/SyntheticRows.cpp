@@ -66,9 +66,16 @@ SyntheticRows::SyntheticRows(const Shape &shape)
             }
         }
     }
-    const int description = int(m_fields.indexOf(QStringLiteral("DESCRICAO_PRODUTO")));
     if (shape.longDescription > 0 && !m_values.isEmpty()) {
+        const qsizetype fields = m_fields.size();
+        const qsizetype code = m_fields.indexOf(QStringLiteral("CODIGO_PRODUTO"));
+        const qsizetype description = m_fields.indexOf(QStringLiteral("DESCRICAO_PRODUTO"));
         const QString words = QStringLiteral("PICANHA BOVINA RESFRIADA EMBALADA A VACUO ");
-        m_values[description] = words.repeated(shape.longDescription / words.size() + 1).left(shape.longDescription);
+        const QString text = words.repeated(shape.longDescription / words.size() + 1).left(shape.longDescription);
+        const QVariant product = m_values.at(code);
+        for (qsizetype row = 0; row < m_values.size() / fields; ++row) {
+            if (m_values.at(row * fields + code) == product)
+                m_values[row * fields + description] = text;
+        }
     }
 }

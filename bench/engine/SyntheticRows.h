@@ -17,8 +17,9 @@ public:
     {
         int orders = 3000;
         quint32 seed = 209;
-        // When above 0, the first row's product description is this many
-        // characters of words (a description pasted from a document).
+        // When above 0, the first row's product has a description of this
+        // many characters of words on every row it is on (a description
+        // pasted from a document).
         qsizetype longDescription = 0;
     };
 

@@ -6,8 +6,8 @@
 //       --from DD/MM/YYYY --to DD/MM/YYYY [--out FILE.pdf]
 //
 // Without --db the rows are made up (SyntheticRows, 3,000 orders by
-// default; --description gives the first row a product description of that
-// many characters, which running text wraps and cuts at a page); with --db
+// default; --description gives the first row's product a description of
+// that many characters, which running text wraps and cuts at a page); with --db
 // they come from the report query on that database.
 // Timing starts once the rows are in memory.
 //
