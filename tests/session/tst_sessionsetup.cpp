@@ -180,6 +180,8 @@ private slots:
         QFETCH(bool, companyRow);
         QFETCH(bool, loads);
         FixtureDatabase db;
+        // The server shows a company's row only to its users.
+        db.allowCompany(2);
         if (companyRow)
             db.exec(QStringLiteral("INSERT INTO zovek_fis.empresa(codigo_empresa, razao_social, logotipo) VALUES (2, 'X', ?)"),
                     {stored});
