@@ -364,6 +364,23 @@ void EmbeddedDatabase::setUser(QSqlDatabase &admin, const QString &user, const Q
     execOrThrow(q);
 }
 
+void EmbeddedDatabase::recognize(const QString &folder)
+{
+    const QString connectionName = QStringLiteral("r209-recognize-%1").arg(quintptr(&folder));
+    try {
+        QSqlDatabase db = openAttached(connectionName, folder, QStringLiteral("ro"));
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT senha_hash FROM zovek.papel WHERE nome = :nome"));
+        q.bindValue(QStringLiteral(":nome"), EmbeddedSchema::RoleName);
+        if (!q.exec() || !q.next())
+            throw Error(QStringLiteral("A pasta \"%1\" não contém um banco de dados do ERP que esta versão reconheça.").arg(folder));
+    } catch (...) {
+        close(connectionName);
+        throw;
+    }
+    close(connectionName);
+}
+
 void EmbeddedDatabase::close(const QString &connectionName)
 {
     {

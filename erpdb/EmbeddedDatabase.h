@@ -36,6 +36,10 @@ public:
     static void setUser(QSqlDatabase &admin, const QString &user, const QString &password,
                         int hashIterations = -1);
 
+    // Checks, reading only, that `folder` holds an embedded database of the
+    // form this version makes; throws r209::Error saying what it is not.
+    static void recognize(const QString &folder);
+
     // Closes and removes a connection made by openSession or openAdmin.
     static void close(const QString &connectionName);
 };

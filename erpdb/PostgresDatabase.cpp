@@ -99,9 +99,23 @@ QSqlDatabase PostgresDatabase::open(const QString &connectionName, const Postgre
 QSqlDatabase PostgresDatabase::openSession(const QString &connectionName, const PostgresUri &uri, const QString &user,
                                            const QString &password)
 {
-    if (user.isEmpty() && uri.user.isEmpty())
+    // An empty password would let libpq take PGPASSWORD or ~/.pgpass (libpq
+    // 15 has no require_auth): refused before connecting, with the embedded
+    // database's words.
+    const bool ownLogon = !user.isEmpty();
+    if ((ownLogon ? user : uri.user).isEmpty() || (ownLogon ? password : uri.password).isEmpty())
         throw Error(QStringLiteral("Usuário ou senha inválidos; logon negado."));
-    return open(connectionName, uri, user, password);
+    QSqlDatabase db = open(connectionName, uri, user, password);
+    // A server that let the login in without asking for the password
+    // (trust, peer) checked nothing the user typed.
+    auto *connection = static_cast<PGconn *>(nativeHandle(db));
+    if (!connection || !PQconnectionUsedPassword(connection)) {
+        db = QSqlDatabase();
+        EmbeddedDatabase::close(connectionName);
+        throw Error(QStringLiteral("O servidor PostgreSQL (%1) aceitou o logon sem conferir a senha; logon negado. "
+                                   "Exija senha (scram-sha-256) no pg_hba.conf do servidor.").arg(uri.describe()));
+    }
+    return db;
 }
 
 void *PostgresDatabase::nativeHandle(const QSqlDatabase &db)

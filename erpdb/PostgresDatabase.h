@@ -24,9 +24,10 @@ public:
     static QSqlDatabase open(const QString &connectionName, const PostgresUri &uri, const QString &user,
                              const QString &password);
     // The same for a user's session, which logs on only as a user it was
-    // named: `user`, else the URI's. Without either the logon is refused,
-    // instead of libpq taking PGUSER or the system user (under
-    // pg_virtualenv, the cluster's superuser).
+    // named: `user`, else the URI's. Without either, or with an empty
+    // password, the logon is refused before connecting, instead of libpq
+    // taking PGUSER, PGPASSWORD, ~/.pgpass or the system user; a server that
+    // did not ask for the password is refused after connecting.
     static QSqlDatabase openSession(const QString &connectionName, const PostgresUri &uri, const QString &user,
                                     const QString &password);
 

@@ -8,7 +8,6 @@
 #include "erpdb/SqlErrorText.h"
 #include "session/Error.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -38,6 +37,24 @@ QString resourceText(const QString &name)
     return QString::fromUtf8(file.readAll());
 }
 
+const QString ErpSchemas = QStringLiteral("'zovek', 'zovek_fis', 'zovek_ven', 'zovek_mat', 'zovek_fin', 'zovek_pcp', 'zovek_pec'");
+
+// The names an install's SQL files leave open.
+struct InstallNames
+{
+    QString id;
+    QString crypto; // pgcrypto's schema, as an identifier
+
+    QString apply(QString sql) const
+    {
+        sql.replace(QStringLiteral("@dono@"), PostgresInstaller::ownerRole(id));
+        sql.replace(QStringLiteral("@leitor@"), PostgresInstaller::readerRole(id));
+        sql.replace(QStringLiteral("@cripto@"), crypto);
+        sql.replace(QStringLiteral("@id@"), id);
+        return sql;
+    }
+};
+
 void run(QSqlDatabase &db, const QString &sql, const QString &what)
 {
     QSqlQuery q(db);
@@ -60,10 +77,63 @@ QString identifier(QSqlDatabase &db, const QString &name)
     return db.driver()->escapeIdentifier(name, QSqlDriver::TableName);
 }
 
-void ensureGroupRole(QSqlDatabase &db, const QString &role)
+QString firstText(QSqlDatabase &db, const QString &sql)
 {
-    if (!exists(db, QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), role))
-        run(db, QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(role), QStringLiteral("Criação do papel %1").arg(role));
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw Error(SqlErrorText::of(q.lastError()));
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+// 16 lower-case hex digits: role names stay short and need no quoting.
+QString newInstallId()
+{
+    QByteArray bytes(8, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+    return QString::fromLatin1(bytes.toHex());
+}
+
+// pgcrypto's schema in this database, installing it (a trusted extension)
+// into a schema of its own when it is not there yet.
+QString cryptoSchema(QSqlDatabase &db)
+{
+    const QString present = firstText(db, QStringLiteral("SELECT extnamespace::regnamespace::text FROM pg_extension WHERE extname = 'pgcrypto'"));
+    if (!present.isEmpty())
+        return present;
+    run(db, QStringLiteral("CREATE SCHEMA IF NOT EXISTS zovek_cripto"), QStringLiteral("Criação do esquema zovek_cripto"));
+    run(db, QStringLiteral("CREATE EXTENSION pgcrypto SCHEMA zovek_cripto"), QStringLiteral("Extensão pgcrypto"));
+    return QStringLiteral("zovek_cripto");
+}
+
+// The roles, routines, owner, row-level security and grants of an install,
+// and its role secret; the tables are there already.
+void secure(QSqlDatabase &db, const PostgresInstaller::KeepSecret &keep)
+{
+    InstallNames names{newInstallId(), cryptoSchema(db)};
+    const QString owner = PostgresInstaller::ownerRole(names.id);
+    const QString reader = PostgresInstaller::readerRole(names.id);
+    run(db, QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(owner), QStringLiteral("Criação do papel %1").arg(owner));
+    run(db, QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(reader), QStringLiteral("Criação do papel %1").arg(reader));
+    // Giving objects to the owner role takes its membership, which an
+    // installer that is no superuser holds only for the install.
+    const bool superuser = firstText(db, QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = current_user")) == QLatin1String("true");
+    if (!superuser)
+        run(db, QStringLiteral("GRANT %1 TO CURRENT_USER").arg(owner), QStringLiteral("Permissão do instalador"));
+    run(db, names.apply(resourceText(QStringLiteral("routines"))), QStringLiteral("Criação das rotinas"));
+    run(db, names.apply(resourceText(QStringLiteral("ownership"))), QStringLiteral("Dono dos objetos"));
+    run(db, names.apply(resourceText(QStringLiteral("access"))), QStringLiteral("Segurança por linha"));
+    run(db, names.apply(resourceText(QStringLiteral("grants"))), QStringLiteral("Permissões"));
+    const QString secret = firstText(db, QStringLiteral("SELECT zovek.novo_segredo()"));
+    if (secret.isEmpty())
+        throw Error(QStringLiteral("O servidor não gerou o segredo do papel."));
+    if (!superuser)
+        run(db, QStringLiteral("REVOKE %1 FROM CURRENT_USER").arg(owner), QStringLiteral("Permissão do instalador"));
+    keep(names.id, secret);
+}
+
+QString readerOf(QSqlDatabase &db)
+{
+    return PostgresInstaller::readerRole(firstText(db, QStringLiteral("SELECT id FROM zovek.instalacao")));
 }
 
 void installLogin(QSqlDatabase &db, const QString &user, const QString &password)
@@ -85,11 +155,10 @@ void installLogin(QSqlDatabase &db, const QString &user, const QString &password
     run(db, QStringLiteral("%1 ROLE %2 LOGIN PASSWORD '%3'")
                 .arg(present ? QStringLiteral("ALTER") : QStringLiteral("CREATE"), identifier(db, role), verifier),
         QStringLiteral("Criação do usuário %1").arg(user));
-    const bool member = present && exists(db, QStringLiteral("SELECT 1 FROM pg_auth_members m JOIN pg_roles r ON r.oid = m.member "
-                                                             "JOIN pg_roles g ON g.oid = m.roleid "
-                                                             "WHERE g.rolname = 'zovek_logon' AND r.rolname = ?"), role);
-    if (!member)
-        run(db, QStringLiteral("GRANT zovek_logon TO %1").arg(identifier(db, role)), QStringLiteral("Permissão do usuário %1").arg(user));
+    const QString reader = readerOf(db);
+    // Granting a membership the role has makes the server print a notice.
+    if (!present || !exists(db, QStringLiteral("SELECT 1 WHERE pg_has_role(CAST(? AS name), CAST('%1' AS name), 'MEMBER')").arg(reader), role))
+        run(db, QStringLiteral("GRANT %1 TO %2").arg(reader, identifier(db, role)), QStringLiteral("Permissão do usuário %1").arg(user));
     QSqlQuery insert(db);
     insert.prepare(QStringLiteral("INSERT INTO zovek.usuario(nome, senha_hash) VALUES (?, NULL)"));
     insert.addBindValue(user.toUpper());
@@ -195,11 +264,9 @@ void copyData(QSqlDatabase &server, const QString &folder)
     EmbeddedDatabase::close(sourceName);
 }
 
-void install(const QString &uriText, const QString &user, const QString &password, const QString &rolePassword,
-             const QString &folder)
+// Runs `work` in one transaction on a connection with the URI's own credentials.
+void inTransaction(const QString &uriText, const std::function<void(QSqlDatabase &, const PostgresUri &)> &work)
 {
-    if (user.isEmpty() || password.isEmpty())
-        throw Error(QStringLiteral("Usuário e senha são obrigatórios."));
     const PostgresUri uri = PostgresUri::parse(uriText);
     const QString name = connectionName("install");
     try {
@@ -207,28 +274,7 @@ void install(const QString &uriText, const QString &user, const QString &passwor
         if (!db.transaction())
             throw Error(SqlErrorText::of(db.lastError()));
         try {
-            QSqlQuery present(db);
-            if (!present.exec(QStringLiteral("SELECT string_agg(nspname, ', ' ORDER BY nspname) FROM pg_namespace "
-                                             "WHERE nspname IN ('zovek', 'zovek_fis', 'zovek_ven', 'zovek_mat', "
-                                             "'zovek_fin', 'zovek_pcp', 'zovek_pec')"))
-                || !present.next())
-                throw Error(SqlErrorText::of(present.lastError()));
-            if (!present.value(0).isNull())
-                throw Error(QStringLiteral("O banco (%1) já contém os esquemas do ERP (%2); nada foi alterado.")
-                                .arg(uri.describe(), present.value(0).toString()));
-            ensureGroupRole(db, QStringLiteral("zovek_user"));
-            ensureGroupRole(db, QStringLiteral("zovek_logon"));
-            run(db, resourceText(QStringLiteral("schema")), QStringLiteral("Criação das tabelas"));
-            run(db, resourceText(QStringLiteral("routines")), QStringLiteral("Criação das rotinas"));
-            run(db, resourceText(QStringLiteral("grants")), QStringLiteral("Permissões"));
-            QSqlQuery role(db);
-            role.prepare(QStringLiteral("INSERT INTO zovek.papel(nome, senha_hash) VALUES ('ZOVEK_USER', ?)"));
-            role.addBindValue(PostgresInstaller::roleSecretHash(rolePassword));
-            if (!role.exec())
-                throw Error(SqlErrorText::of(role.lastError()));
-            installLogin(db, user, password);
-            if (!folder.isEmpty())
-                copyData(db, folder);
+            work(db, uri);
             if (!db.commit())
                 throw Error(SqlErrorText::of(db.lastError()));
         } catch (...) {
@@ -242,25 +288,99 @@ void install(const QString &uriText, const QString &user, const QString &passwor
     EmbeddedDatabase::close(name);
 }
 
+// The ERP schemas the database holds, comma-separated; empty for none.
+QString erpSchemasOf(QSqlDatabase &db)
+{
+    return firstText(db, QStringLiteral("SELECT string_agg(nspname, ', ' ORDER BY nspname) FROM pg_namespace "
+                                        "WHERE nspname IN (%1)").arg(ErpSchemas));
+}
+
+void install(const QString &uriText, const QString &user, const QString &password, const QString &folder,
+             const PostgresInstaller::KeepSecret &keep)
+{
+    if (user.isEmpty() || password.isEmpty())
+        throw Error(QStringLiteral("Usuário e senha são obrigatórios."));
+    inTransaction(uriText, [&](QSqlDatabase &db, const PostgresUri &uri) {
+        const QString present = erpSchemasOf(db);
+        if (!present.isEmpty())
+            throw Error(QStringLiteral("O banco (%1) já contém os esquemas do ERP (%2); nada foi alterado.")
+                            .arg(uri.describe(), present));
+        run(db, resourceText(QStringLiteral("schema")), QStringLiteral("Criação das tabelas"));
+        // Loaded while the installer still owns the tables, before row-level
+        // security is forced on them.
+        if (!folder.isEmpty())
+            copyData(db, folder);
+        secure(db, keep);
+        installLogin(db, user, password);
+    });
+}
+
+// How an earlier version installed the role step.
+bool earlierForm(QSqlDatabase &db)
+{
+    return !firstText(db, QStringLiteral("SELECT 1 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                         "WHERE n.nspname = 'zovek' AND p.proname = 'set_role'")).isEmpty()
+        && !firstText(db, QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = 'zovek_user'")).isEmpty()
+        && !firstText(db, QStringLiteral("SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                         "WHERE n.nspname = 'zovek' AND c.relname = 'papel'")).isEmpty();
+}
+
 } // namespace
 
-void PostgresInstaller::create(const QString &uri, const QString &user, const QString &password, const QString &rolePassword)
+void PostgresInstaller::create(const QString &uri, const QString &user, const QString &password, const KeepSecret &keep)
 {
-    install(uri, user, password, rolePassword, QString());
+    install(uri, user, password, QString(), keep);
 }
 
 void PostgresInstaller::createWithData(const QString &uri, const QString &user, const QString &password,
-                                       const QString &rolePassword, const QString &folder)
+                                       const QString &folder, const KeepSecret &keep)
 {
-    install(uri, user, password, rolePassword, folder);
+    install(uri, user, password, folder, keep);
 }
 
-QString PostgresInstaller::roleSecretHash(const QString &rolePassword)
+PostgresInstaller::Upgrade PostgresInstaller::upgrade(const QString &uriText, const KeepSecret &keep)
 {
-    QByteArray salt(16, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), salt.size() / 4);
-    const QByteArray digest = QCryptographicHash::hash(salt + rolePassword.toUtf8(), QCryptographicHash::Sha256);
-    return QStringLiteral("sha256$%1$%2").arg(QString::fromLatin1(salt.toHex()), QString::fromLatin1(digest.toHex()));
+    Upgrade result = Upgrade::Done;
+    inTransaction(uriText, [&](QSqlDatabase &db, const PostgresUri &uri) {
+        const QString present = erpSchemasOf(db);
+        if (present.isEmpty())
+            throw Error(QStringLiteral("O banco (%1) não contém o ERP; use r209 db create.").arg(uri.describe()));
+        if (present.count(QLatin1Char(',')) != 6)
+            throw Error(QStringLiteral("O banco (%1) contém só parte dos esquemas do ERP (%2); nada foi alterado.")
+                            .arg(uri.describe(), present));
+        if (!firstText(db, QStringLiteral("SELECT to_regclass('zovek.instalacao')")).isEmpty()) {
+            result = Upgrade::AlreadyCurrent;
+            return;
+        }
+        if (!earlierForm(db))
+            throw Error(QStringLiteral("O banco (%1) tem os esquemas do ERP numa forma que esta versão não reconhece; "
+                                       "nada foi alterado.").arg(uri.describe()));
+        // The logins of the earlier group role, before it loses its rights.
+        QStringList logins;
+        {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("SELECT r.rolname FROM pg_roles r JOIN zovek.usuario u ON u.nome = upper(r.rolname) "
+                                       "WHERE r.rolcanlogin AND pg_has_role(r.oid, 'zovek_logon', 'MEMBER') ORDER BY 1")))
+                throw Error(SqlErrorText::of(q.lastError()));
+            while (q.next())
+                logins.append(q.value(0).toString());
+        }
+        run(db, QStringLiteral("DROP FUNCTION zovek.set_role(text), zovek.liberar_papel(text), zovek.recolher_papel()"),
+            QStringLiteral("Remoção do passo de papel anterior"));
+        for (const QString &role : {QStringLiteral("zovek_user"), QStringLiteral("zovek_logon")}) {
+            run(db, QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA zovek, zovek_fis, zovek_ven, zovek_mat, zovek_fin, "
+                                   "zovek_pcp, zovek_pec FROM %1").arg(role), QStringLiteral("Permissões anteriores"));
+            run(db, QStringLiteral("REVOKE ALL ON ALL FUNCTIONS IN SCHEMA zovek FROM %1").arg(role), QStringLiteral("Permissões anteriores"));
+            run(db, QStringLiteral("REVOKE ALL ON SCHEMA zovek, zovek_fis, zovek_ven, zovek_mat, zovek_fin, zovek_pcp, "
+                                   "zovek_pec FROM %1").arg(role), QStringLiteral("Permissões anteriores"));
+        }
+        secure(db, keep);
+        const QString reader = readerOf(db);
+        for (const QString &login : std::as_const(logins))
+            run(db, QStringLiteral("GRANT %1 TO %2").arg(reader, identifier(db, login)), QStringLiteral("Permissão do usuário %1").arg(login));
+    });
+    return result;
 }
+
 
 } // namespace r209

@@ -49,6 +49,13 @@ QString key(const QString &group, const char *name)
 
 void DemoLogons::save(const QString &database, const QString &user, const QString &password)
 {
+    // The other databases' logons are read and the new one written with no
+    // other process's change in between.
+    LibrarySettings::locked([&] { saveLocked(database, user, password); });
+}
+
+void DemoLogons::saveLocked(const QString &database, const QString &user, const QString &password)
+{
     const Place place = placeOf(database);
     const QString group = groupOf(place);
     QList<QPair<QString, QString>> values{

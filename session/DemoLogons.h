@@ -29,6 +29,9 @@ public:
     // per database), the latest demo's logon. Throws r209::Error naming the
     // settings file when there is none.
     static Logon find(const QString &database);
+
+private:
+    static void saveLocked(const QString &database, const QString &user, const QString &password);
 };
 
 } // namespace r209

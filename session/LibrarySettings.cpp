@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -19,6 +21,19 @@ const QString LowerAndDigits = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456
 void restrictToOwner(const QString &path)
 {
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// How deep this process is inside locked(): the lock file is taken once.
+int lockDepth = 0;
+
+// A private folder for the settings file and its lock.
+QString ensureFolder()
+{
+    const QString folder = QFileInfo(LibrarySettings::filePath()).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw Error(QStringLiteral("Não foi possível criar a pasta de configuração %1.").arg(folder));
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return folder;
 }
 
 } // namespace
@@ -59,42 +74,90 @@ QStringList LibrarySettings::childGroups(const QString &group)
     return settings.childGroups();
 }
 
+void LibrarySettings::locked(const std::function<void()> &work)
+{
+    if (lockDepth > 0) {
+        work();
+        return;
+    }
+    ensureFolder();
+    // Not QSettings' own "<file>.lock", which it takes while it writes.
+    QLockFile lock(filePath() + QStringLiteral(".trava"));
+    lock.setStaleLockTime(30000);
+    if (!lock.tryLock(60000))
+        throw Error(QStringLiteral("O arquivo de configuração %1 está bloqueado por outro processo.").arg(filePath()));
+    ++lockDepth;
+    try {
+        work();
+    } catch (...) {
+        --lockDepth;
+        throw;
+    }
+    --lockDepth;
+}
+
 void LibrarySettings::setValues(const QList<QPair<QString, QString>> &values)
 {
-    const QString path = filePath();
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
-        throw Error(QStringLiteral("Não foi possível criar a pasta de configuração %1.").arg(folder));
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (!QFileInfo::exists(path)) {
-        // Create the file empty and private before any secret is written to it.
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            throw Error(QStringLiteral("Não foi possível criar o arquivo de configuração %1.").arg(path));
-        file.close();
+    locked([&] {
+        const QString path = filePath();
+        if (!QFileInfo::exists(path)) {
+            // Create the file empty and private before any secret is written to it.
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly))
+                throw Error(QStringLiteral("Não foi possível criar o arquivo de configuração %1.").arg(path));
+            file.close();
+            restrictToOwner(path);
+        }
+        {
+            QSettings settings(path, QSettings::IniFormat);
+            for (const auto &[key, value] : values)
+                settings.setValue(key, value);
+            // QSettings reads the file as it is now and writes it whole through
+            // a temporary file (its atomic sync, on by default).
+            settings.sync();
+            if (settings.status() != QSettings::NoError)
+                throw Error(QStringLiteral("Não foi possível gravar o arquivo de configuração %1.").arg(path));
+        }
         restrictToOwner(path);
-    }
-    {
-        QSettings settings(path, QSettings::IniFormat);
-        for (const auto &[key, value] : values)
-            settings.setValue(key, value);
-        settings.sync();
-        if (settings.status() != QSettings::NoError)
-            throw Error(QStringLiteral("Não foi possível gravar o arquivo de configuração %1.").arg(path));
-    }
-    restrictToOwner(path);
+    });
 }
 
 QString LibrarySettings::ensureRolePassword()
 {
-    QString password = value(RolePasswordKey);
-    if (password.isEmpty()) {
-        password = randomText(29, UpperAndDigits);
-        setValue(RolePasswordKey, password);
-    }
-    if (value(OfflinePasswordKey).isEmpty())
-        setValue(OfflinePasswordKey, randomText(16, LowerAndDigits));
+    QString password;
+    // Two processes making databases at once must not each write a password
+    // of their own: the second would make the first one's database unusable.
+    locked([&] {
+        password = value(RolePasswordKey);
+        QList<QPair<QString, QString>> made;
+        if (password.isEmpty()) {
+            password = randomText(29, UpperAndDigits);
+            made.append({RolePasswordKey, password});
+        }
+        if (value(OfflinePasswordKey).isEmpty())
+            made.append({OfflinePasswordKey, randomText(16, LowerAndDigits)});
+        if (!made.isEmpty())
+            setValues(made);
+    });
     return password;
+}
+
+QString LibrarySettings::roleSecretKey(const QString &installId)
+{
+    return QStringLiteral("role-secrets/") + installId;
+}
+
+QString LibrarySettings::roleSecret(const QString &installId)
+{
+    static const QRegularExpression idForm(QStringLiteral("^[0-9a-f]{16}$"));
+    if (!idForm.match(installId).hasMatch())
+        throw Error(QStringLiteral("O banco de dados não tem uma identificação de instalação válida; atualize-o com r209 db upgrade."));
+    return required(roleSecretKey(installId));
+}
+
+void LibrarySettings::setRoleSecret(const QString &installId, const QString &secret)
+{
+    setValue(roleSecretKey(installId), secret);
 }
 
 QString LibrarySettings::randomText(int length, const QString &alphabet)

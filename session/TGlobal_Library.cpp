@@ -1,5 +1,6 @@
 #include "session/TGlobal_Library.h"
 
+#include "erpdb/RoleProof.h"
 #include "session/CompanyCode.h"
 #include "session/Error.h"
 #include "session/LibrarySettings.h"
@@ -24,25 +25,54 @@ double TGlobal_Library::defaultCompanyOf(const QString &value)
     return CompanyCode::fromText(value);
 }
 
+namespace {
+
+QVariant firstValue(DatabaseConnection &connection, const QString &statement, const QString &column,
+                    const QString &bindName = QString(), const QVariant &bindValue = QVariant())
+{
+    SqlStatement query(connection);
+    query.setText(SqlCatalog::text(SqlCatalog::SessionFolder, SqlDialect::PostgreSql, statement));
+    if (!bindName.isEmpty())
+        query.bind(bindName, bindValue);
+    if (!query.open())
+        throw Error(QStringLiteral("A consulta \"%1\" não retornou linhas.").arg(statement));
+    return query.value(column);
+}
+
+// The server's role step: the secret this settings file keeps for the
+// database's install id answers the server's challenge; the secret itself
+// is never sent. The proof lasts as long as this backend.
+void proveRoleOnServer(DatabaseConnection &connection)
+{
+    QString installId;
+    try {
+        installId = firstValue(connection, QStringLiteral("instalacao"), QStringLiteral("ID")).toString();
+    } catch (const Error &error) {
+        if (!error.message().contains(QStringLiteral("zovek.instalacao")))
+            throw;
+        throw Error(QStringLiteral("O banco de dados do servidor foi instalado por uma versão anterior; "
+                                   "atualize-o com r209 db upgrade."));
+    }
+    const QString secret = LibrarySettings::roleSecret(installId);
+    const QByteArray challenge = QByteArray::fromHex(
+        firstValue(connection, QStringLiteral("desafio"), QStringLiteral("DESAFIO")).toString().toLatin1());
+    const QString answer = QString::fromLatin1(RoleProof::answer(secret, challenge).toHex());
+    if (!firstValue(connection, QStringLiteral("provar"), QStringLiteral("PROVADO"), QStringLiteral("prova"), answer).toBool())
+        throw Error(QStringLiteral("ORA-01979: senha ausente ou inválida para o papel ZOVEK_USER (%1 no arquivo %2)")
+                        .arg(LibrarySettings::roleSecretKey(installId), LibrarySettings::filePath()));
+}
+
+} // namespace
+
 void TGlobal_Library::DBXConnectionAfterConnect(DatabaseConnection &sender)
 {
     if (FePDVOFFLine)
         return;
     const SqlDialect dialect = sender.dialect();
-
-    // The password is bound, never spliced into the text; it must still have
-    // the form the server expects (capital letters and digits).
-    const QString rolePassword = LibrarySettings::required(LibrarySettings::RolePasswordKey);
-    static const QRegularExpression roleForm(QStringLiteral("^[A-Z0-9]{1,30}$"));
-    if (!roleForm.match(rolePassword).hasMatch())
-        throw Error(QStringLiteral("Configuração \"%1\" inválida no arquivo %2: use até 30 letras maiúsculas e dígitos.")
-                        .arg(LibrarySettings::RolePasswordKey, LibrarySettings::filePath()));
-    {
-        SqlStatement role(sender);
-        role.setText(SqlCatalog::text(SqlCatalog::SessionFolder, dialect, QStringLiteral("set_role")));
-        role.bind(QStringLiteral("senha"), rolePassword);
-        role.execute();
-    }
+    if (dialect == SqlDialect::PostgreSql)
+        proveRoleOnServer(sender);
+    else
+        enableEmbeddedRole(sender);
     {
         SqlStatement nls(sender);
         nls.setText(SqlCatalog::text(SqlCatalog::SessionFolder, dialect, QStringLiteral("set_nls_parameters")));
@@ -52,6 +82,21 @@ void TGlobal_Library::DBXConnectionAfterConnect(DatabaseConnection &sender)
     company.setText(SqlCatalog::text(SqlCatalog::SessionFolder, dialect, QStringLiteral("set_empresa")));
     company.bind(QStringLiteral("empresa"), defaultCompanyOf(sender.param(ConnectionParams::DefaultCompany)));
     company.execute();
+}
+
+void TGlobal_Library::enableEmbeddedRole(DatabaseConnection &sender)
+{
+    // The password is bound, never spliced into the text; it must still have
+    // the form the server expects (capital letters and digits).
+    const QString rolePassword = LibrarySettings::required(LibrarySettings::RolePasswordKey);
+    static const QRegularExpression roleForm(QStringLiteral("^[A-Z0-9]{1,30}$"));
+    if (!roleForm.match(rolePassword).hasMatch())
+        throw Error(QStringLiteral("Configuração \"%1\" inválida no arquivo %2: use até 30 letras maiúsculas e dígitos.")
+                        .arg(LibrarySettings::RolePasswordKey, LibrarySettings::filePath()));
+    SqlStatement role(sender);
+    role.setText(SqlCatalog::text(SqlCatalog::SessionFolder, SqlDialect::Sqlite, QStringLiteral("set_role")));
+    role.bind(QStringLiteral("senha"), rolePassword);
+    role.execute();
 }
 
 void TGlobal_Library::SQLconectionThreadsBeforeConnect(DatabaseConnection &sender)

@@ -36,6 +36,9 @@ public:
     static double defaultCompanyOf(const QString &value);
 
 private:
+    // The embedded database's role step, with the settings file's role password.
+    static void enableEmbeddedRole(DatabaseConnection &sender);
+
     DatabaseConnection m_sqlConectionThreads;
     DatabaseConnection m_dbxConnection;
     bool FePDVOFFLine = false;

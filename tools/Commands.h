@@ -10,6 +10,7 @@ int runPdf(const QStringList &arguments);
 int runPick(const QStringList &arguments);
 int runRows(const QStringList &arguments);
 int runDbDemo(const QStringList &arguments);
+int runDbUpgrade(const QStringList &arguments);
 int runXlsx(const QStringList &arguments);
 
 struct ToolCommand

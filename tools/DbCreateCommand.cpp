@@ -20,7 +20,7 @@ int runDbCreate(const QStringList &arguments)
         // The URI may hold the administrator's password: only its host,
         // port and database are ever shown.
         const r209::PostgresUri uri = r209::PostgresUri::parse(target);
-        r209::PostgresInstaller::create(target, user, options.password(), r209::LibrarySettings::ensureRolePassword());
+        r209::PostgresInstaller::create(target, user, options.password(), &r209::LibrarySettings::setRoleSecret);
         std::printf("Objetos do ERP instalados no servidor PostgreSQL (%s); usuário %s.\n",
                     uri.describe().toUtf8().constData(), user.toUtf8().constData());
         return 0;

@@ -25,7 +25,6 @@ int runDbDemo(const QStringList &arguments)
     const QString target = options.positional().constFirst();
     demo.password = r209::LibrarySettings::randomText(
         20, QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789"));
-    demo.rolePassword = r209::LibrarySettings::ensureRolePassword();
     r209::DemoDatabase::Summary summary;
     QString shownTarget;
     if (r209::PostgresUri::isUri(target)) {
@@ -36,10 +35,13 @@ int runDbDemo(const QStringList &arguments)
         if (!scratch.isValid())
             throw r209::Error(QStringLiteral("Não foi possível criar uma pasta temporária."));
         const QString folder = scratch.filePath(QStringLiteral("demo"));
+        // The server makes its own role secret; the scratch folder's is never used.
+        demo.rolePassword = r209::LibrarySettings::randomText(29, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"));
         summary = r209::DemoDatabase::create(folder, demo);
-        r209::PostgresInstaller::createWithData(target, summary.user, demo.password, demo.rolePassword, folder);
+        r209::PostgresInstaller::createWithData(target, summary.user, demo.password, folder, &r209::LibrarySettings::setRoleSecret);
         shownTarget = QStringLiteral("no servidor PostgreSQL (%1)").arg(uri.describe());
     } else {
+        demo.rolePassword = r209::LibrarySettings::ensureRolePassword();
         summary = r209::DemoDatabase::create(target, demo);
         shownTarget = QStringLiteral("em ") + NativePath::shown(target);
     }

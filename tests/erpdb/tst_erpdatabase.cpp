@@ -92,14 +92,30 @@ private slots:
     void dataNeedsTheRole()
     {
         FixtureDatabase db;
-        db.exec(QStringLiteral("INSERT INTO zovek_ven.pedido(sequencial_pedido) VALUES (1)"));
+        db.allowCompany(1);
+        db.exec(QStringLiteral("INSERT INTO zovek_ven.pedido(sequencial_pedido, codigo_empresa) VALUES (1, 1)"));
         QSqlDatabase session = db.openLogin(QStringLiteral("role"));
-        {
+        // The embedded database refuses the table; on the server the login
+        // may read it, but row-level security shows no row before the step.
+        const auto readsNothing = [&](const QString &statement) {
             QSqlQuery q(session);
-            QVERIFY(!q.exec(QStringLiteral("SELECT count(*) FROM zovek_ven.pedido")));
-            QVERIFY(!q.exec(QStringLiteral("SELECT %1('NAOEASENHA')").arg(db.routine(QStringLiteral("set_role")))));
-            QVERIFY2(q.lastError().databaseText().contains(QStringLiteral("ZOVEK_USER")), qPrintable(q.lastError().databaseText()));
-            QVERIFY(!q.exec(QStringLiteral("SELECT count(*) FROM ZOVEK_VEN.PEDIDO")));
+            if (!q.exec(statement))
+                return true;
+            return db.isServer() && q.next() && q.value(0).toInt() == 0;
+        };
+        {
+            QVERIFY(readsNothing(QStringLiteral("SELECT count(*) FROM zovek_ven.pedido")));
+            QSqlQuery q(session);
+            if (db.isServer()) {
+                // A wrong answer to a challenge proves nothing.
+                QVERIFY(q.exec(QStringLiteral("SELECT zovek.desafio()")));
+                QVERIFY(q.exec(QStringLiteral("SELECT zovek.provar(decode(repeat('ab', 32), 'hex'))")) && q.next());
+                QCOMPARE(q.value(0).toBool(), false);
+            } else {
+                QVERIFY(!q.exec(QStringLiteral("SELECT %1('NAOEASENHA')").arg(db.routine(QStringLiteral("set_role")))));
+                QVERIFY2(q.lastError().databaseText().contains(QStringLiteral("ZOVEK_USER")), qPrintable(q.lastError().databaseText()));
+            }
+            QVERIFY(readsNothing(QStringLiteral("SELECT count(*) FROM ZOVEK_VEN.PEDIDO")));
         }
         session = QSqlDatabase();
         EmbeddedDatabase::close(QStringLiteral("role"));

@@ -20,12 +20,12 @@ LookupDatabase::LookupDatabase()
         // An embedded table numbers its rows itself (rowid, 1 to 9 in the
         // order of the inserts below); a server table gets the same numbers
         // from a column of that name. Tables made after the install are
-        // readable to the session's role only when granted.
+        // readable to the logins only when granted to the reading role.
         // The server prepares no schema statement: these run as they are.
         QSqlQuery ddl(fixture.admin());
         for (const QString &sql : {QStringLiteral("CREATE TABLE zovek_fin.item_teste(codigo INTEGER, descricao TEXT, "
                                                   "grupo TEXT, ativo INTEGER, rowid BIGINT GENERATED ALWAYS AS IDENTITY)"),
-                                   QStringLiteral("GRANT SELECT ON zovek_fin.item_teste TO zovek_user")}) {
+                                   QStringLiteral("GRANT SELECT ON zovek_fin.item_teste TO %1").arg(fixture.readerRole())}) {
             if (!ddl.exec(sql))
                 throw r209::Error(ddl.lastError().text() + QStringLiteral(" in ") + sql);
         }

@@ -70,32 +70,49 @@ class TestR209Server : public QObject
     Q_OBJECT
 
 private slots:
-    void aPlainLoginReadsNoErpTable_data()
+    // A login may read the tables, but row-level security shows no row to a
+    // backend that has not proved the role secret; some objects are closed
+    // to it outright.
+    void aPlainLoginReadsNoErpRow_data()
     {
         QTest::addColumn<QString>("statement");
-        QTest::newRow("companies") << QStringLiteral("SELECT * FROM zovek_fis.empresa");
-        QTest::newRow("orders") << QStringLiteral("SELECT * FROM zovek_ven.pedido");
-        QTest::newRow("lots") << QStringLiteral("SELECT * FROM zovek_pcp.lote_entrada");
-        QTest::newRow("permissions") << QStringLiteral("SELECT * FROM zovek.permissao_empresa");
-        QTest::newRow("role secret") << QStringLiteral("SELECT * FROM zovek.papel");
-        QTest::newRow("role without the step") << QStringLiteral("SET ROLE zovek_user");
-        QTest::newRow("a routine") << QStringLiteral("SELECT zovek.formata_cnpj('12345678000195')");
+        QTest::addColumn<bool>("refused"); // else it runs and reads no row
+        QTest::newRow("companies") << QStringLiteral("SELECT * FROM zovek_fis.empresa") << false;
+        QTest::newRow("orders") << QStringLiteral("SELECT * FROM zovek_ven.pedido") << false;
+        QTest::newRow("lots") << QStringLiteral("SELECT * FROM zovek_pcp.lote_entrada") << false;
+        QTest::newRow("permissions") << QStringLiteral("SELECT * FROM zovek.permissao_empresa") << false;
+        QTest::newRow("role verifier") << QStringLiteral("SELECT * FROM zovek.papel") << true;
+        QTest::newRow("users") << QStringLiteral("SELECT * FROM zovek.usuario") << true;
+        QTest::newRow("the owner role") << QStringLiteral("SET ROLE %1") << true;
+        QTest::newRow("a new secret") << QStringLiteral("SELECT zovek.novo_segredo()") << true;
     }
-    void aPlainLoginReadsNoErpTable()
+    void aPlainLoginReadsNoErpRow()
     {
         QFETCH(QString, statement);
+        QFETCH(bool, refused);
         FixtureDatabase db(FixtureDatabase::Backend::Server);
+        db.allowCompany(1);
+        db.exec(QStringLiteral("INSERT INTO zovek_ven.pedido(sequencial_pedido, codigo_empresa) VALUES (1, 1)"));
+        const QString owner = db.readerRole().replace(QStringLiteral("_leitor"), QStringLiteral("_dono"));
+        statement = statement.contains(QStringLiteral("%1")) ? statement.arg(owner) : statement;
         const QString name = QStringLiteral("plain");
         {
             QSqlDatabase login = db.openLogin(name);
             QSqlQuery q(login);
-            QVERIFY(!q.exec(statement));
-            QVERIFY2(q.lastError().databaseText().contains(QStringLiteral("permission denied")),
-                     qPrintable(q.lastError().databaseText()));
-            // A wrong role secret opens nothing either.
-            QVERIFY(!q.exec(QStringLiteral("SELECT zovek.set_role('ERRADA')")));
-            QVERIFY(q.lastError().databaseText().contains(QStringLiteral("ORA-01979")));
-            QVERIFY(!q.exec(statement));
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                if (refused) {
+                    QVERIFY(!q.exec(statement));
+                    QVERIFY2(q.lastError().databaseText().contains(QStringLiteral("permission denied")),
+                             qPrintable(q.lastError().databaseText()));
+                } else {
+                    QVERIFY2(q.exec(statement), qPrintable(q.lastError().databaseText()));
+                    QVERIFY(!q.next());
+                }
+                // A wrong answer to the challenge opens nothing either.
+                QVERIFY(q.exec(QStringLiteral("SELECT zovek.desafio()")));
+                QVERIFY(q.exec(QStringLiteral("SELECT zovek.provar(decode(repeat('00', 32), 'hex'))")) && q.next());
+                QCOMPARE(q.value(0).toBool(), false);
+            }
         }
         EmbeddedDatabase::close(name);
     }
@@ -106,13 +123,16 @@ private slots:
         TGlobal_Library library;
         logOn(library, db.location(), FixtureDatabase::User, FixtureDatabase::Password);
         QCOMPARE(GetEmpresaAtual(library.DBXConnection()).toInt(), 1);
-        // The session reads as zovek_user, but the login is no member of it
-        // for any other session.
+        // The session reads as the login itself, a member of no role but
+        // the installs' reading roles.
         SqlStatement q(library.DBXConnection());
-        q.setText(QStringLiteral("SELECT current_user AS papel, pg_has_role(session_user, 'zovek_user', 'MEMBER') AS membro"));
+        q.setText(QStringLiteral("SELECT current_user AS papel, zovek.provado() AS provado, "
+                                 "(SELECT count(*) FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
+                                 "  WHERE m.member = session_user::regrole AND g.rolname NOT LIKE 'z\\_%\\_leitor') AS outros"));
         QVERIFY(q.open());
-        QCOMPARE(q.value(QStringLiteral("papel")).toString(), QStringLiteral("zovek_user"));
-        QCOMPARE(q.value(QStringLiteral("membro")).toBool(), false);
+        QCOMPARE(q.value(QStringLiteral("papel")).toString(), PostgresDatabase::roleNameOf(FixtureDatabase::User));
+        QCOMPARE(q.value(QStringLiteral("provado")).toBool(), true);
+        QCOMPARE(q.value(QStringLiteral("outros")).toInt(), 0);
         QCOMPARE(GetUsuarioBanco(library.DBXConnection()), FixtureDatabase::User);
     }
 
@@ -203,17 +223,18 @@ private slots:
         // A user name the server cannot take fails after the schemas were made.
         QString error;
         FixtureDatabase::withServerLock([&] {
-            error = errorOf([&] { PostgresInstaller::create(uri, QStringLiteral("nome inválido"), QStringLiteral("x"), QStringLiteral("ROLE")); });
+            error = errorOf([&] { PostgresInstaller::create(uri, QStringLiteral("nome inválido"), QStringLiteral("x"), &LibrarySettings::setRoleSecret); });
         });
         QVERIFY2(!error.isEmpty(), "an invalid user name must fail");
         QCOMPARE(schemasOf(QStringLiteral("r209_instalacao")), QStringList());
 
         FixtureDatabase::withServerLock([&] {
-            PostgresInstaller::create(uri, FixtureDatabase::User, FixtureDatabase::Password, QStringLiteral("ROLE"));
+            PostgresInstaller::create(uri, FixtureDatabase::User, FixtureDatabase::Password, &LibrarySettings::setRoleSecret);
         });
-        QCOMPARE(schemasOf(QStringLiteral("r209_instalacao")).size(), 7);
+        // The seven of the ERP and pgcrypto's own.
+        QCOMPARE(schemasOf(QStringLiteral("r209_instalacao")).size(), 8);
         FixtureDatabase::withServerLock([&] {
-            error = errorOf([&] { PostgresInstaller::create(uri, FixtureDatabase::User, FixtureDatabase::Password, QStringLiteral("ROLE")); });
+            error = errorOf([&] { PostgresInstaller::create(uri, FixtureDatabase::User, FixtureDatabase::Password, &LibrarySettings::setRoleSecret); });
         });
         QVERIFY2(error.contains(QStringLiteral("já contém")), qPrintable(error));
     }

@@ -74,8 +74,9 @@ private slots:
     void wrongRolePasswordStopsTheSetUp()
     {
         FixtureDatabase db;
-        const QString rightPassword = LibrarySettings::value(LibrarySettings::RolePasswordKey);
-        LibrarySettings::setValue(LibrarySettings::RolePasswordKey, QStringLiteral("ABC123"));
+        const QString key = db.roleSecretKey();
+        const QString rightPassword = LibrarySettings::value(key);
+        LibrarySettings::setValue(key, QStringLiteral("ABC123"));
         TGlobal_Library library;
         db.logOn(library, QStringLiteral("7"));
         try {
@@ -86,25 +87,26 @@ private slots:
             QVERIFY(!error.message().contains(QStringLiteral("ABC123")));
         }
         QVERIFY(!library.DBXConnection().isOpen());
-        LibrarySettings::setValue(LibrarySettings::RolePasswordKey, rightPassword);
+        LibrarySettings::setValue(key, rightPassword);
         QCOMPARE(GetEmpresaAtual(library.DBXConnection()).toInt(), 7);
     }
 
     void missingRoleSettingNamesKeyAndFile()
     {
         FixtureDatabase db;
-        const QString rightPassword = LibrarySettings::value(LibrarySettings::RolePasswordKey);
-        LibrarySettings::setValue(LibrarySettings::RolePasswordKey, QString());
+        const QString key = db.roleSecretKey();
+        const QString rightPassword = LibrarySettings::value(key);
+        LibrarySettings::setValue(key, QString());
         TGlobal_Library library;
         db.logOn(library);
         try {
             library.DBXConnection().open();
             QFAIL("a missing role password must fail the set-up");
         } catch (const Error &error) {
-            QVERIFY(error.message().contains(LibrarySettings::RolePasswordKey));
+            QVERIFY(error.message().contains(key));
             QVERIFY(error.message().contains(LibrarySettings::filePath()));
         }
-        LibrarySettings::setValue(LibrarySettings::RolePasswordKey, rightPassword);
+        LibrarySettings::setValue(key, rightPassword);
     }
 
     void settingsFileIsPrivate()
@@ -178,6 +180,8 @@ private slots:
         QFETCH(bool, companyRow);
         QFETCH(bool, loads);
         FixtureDatabase db;
+        // The server shows a company's row only to its users.
+        db.allowCompany(2);
         if (companyRow)
             db.exec(QStringLiteral("INSERT INTO zovek_fis.empresa(codigo_empresa, razao_social, logotipo) VALUES (2, 'X', ?)"),
                     {stored});

@@ -52,7 +52,7 @@ const DemoFixture &DemoFixture::get(FixtureDatabase::Backend backend)
             FixtureDatabase::execOnServer(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(database));
             FixtureDatabase::execOnServer(QStringLiteral("CREATE DATABASE %1").arg(database));
             r209::PostgresInstaller::createWithData(FixtureDatabase::serverUriFor(database, true), demo.user, Password,
-                                                    r209::LibrarySettings::ensureRolePassword(), folder);
+                                                    folder, &r209::LibrarySettings::setRoleSecret);
         });
         demo.location = FixtureDatabase::serverUriFor(database, false);
     }

@@ -4,6 +4,7 @@
 #include "erpdb/PostgresDatabase.h"
 #include "erpdb/PostgresInstaller.h"
 #include "erpdb/PostgresUri.h"
+#include "erpdb/RoleProof.h"
 #include "erpdb/ScramVerifier.h"
 #include "erpdb/SqlErrorText.h"
 #include "session/ConnectionParams.h"
@@ -70,7 +71,7 @@ void ensureTemplate()
                 run(db, QStringLiteral("CREATE DATABASE r209_modelo_novo"));
                 r209::PostgresInstaller::create(FixtureDatabase::serverUriFor(QStringLiteral("r209_modelo_novo"), true),
                                                 FixtureDatabase::User, FixtureDatabase::Password,
-                                                QStringLiteral("MODELO"));
+                                                &r209::LibrarySettings::setRoleSecret);
                 run(db, QStringLiteral("ALTER DATABASE r209_modelo_novo RENAME TO %1").arg(TemplateDatabase));
             }
         }
@@ -177,12 +178,37 @@ void FixtureDatabase::createOnServer()
     }
     r209::EmbeddedDatabase::close(name);
     m_location = serverUriFor(m_serverDatabase, false);
-    // The role secret of this test's settings file, as for an embedded fixture.
+    // Copies of the template share its install id; the template may have
+    // been made by another test process, whose settings file holds its
+    // secret. This process's secret for that id (made once) becomes the
+    // copy's verifier.
+    // The settings every fixture has (the offline user's password among them).
+    r209::LibrarySettings::ensureRolePassword();
+    const QString key = roleSecretKey();
+    QString secret;
+    r209::LibrarySettings::locked([&] {
+        secret = r209::LibrarySettings::value(key);
+        if (secret.isEmpty()) {
+            secret = r209::LibrarySettings::randomText(64, QStringLiteral("0123456789abcdef"));
+            r209::LibrarySettings::setValue(key, secret);
+        }
+    });
+    exec(QStringLiteral("UPDATE zovek.papel SET senha_hash = ? WHERE nome = 'ZOVEK_USER'"), {r209::RoleProof::verifier(secret)});
+}
+
+QString FixtureDatabase::roleSecretKey()
+{
+    if (m_backend == Backend::Embedded)
+        return r209::LibrarySettings::RolePasswordKey;
     QSqlQuery q(admin());
-    q.prepare(QStringLiteral("UPDATE zovek.papel SET senha_hash = ? WHERE nome = 'ZOVEK_USER'"));
-    q.addBindValue(r209::PostgresInstaller::roleSecretHash(r209::LibrarySettings::ensureRolePassword()));
-    if (!q.exec())
+    if (!q.exec(QStringLiteral("SELECT id FROM zovek.instalacao")) || !q.next())
         throw r209::Error(r209::SqlErrorText::of(q.lastError()));
+    return r209::LibrarySettings::roleSecretKey(q.value(0).toString());
+}
+
+QString FixtureDatabase::readerRole()
+{
+    return r209::PostgresInstaller::readerRole(roleSecretKey().section(QLatin1Char('/'), -1));
 }
 
 FixtureDatabase::~FixtureDatabase()
@@ -269,12 +295,13 @@ void FixtureDatabase::addUser(const QString &user, const QString &password)
     // Login roles belong to the whole server: made under the lock that test
     // processes take around installs, as the installer makes them.
     const QString role = r209::PostgresDatabase::roleNameOf(user);
+    const QString reader = readerRole();
     withServerLock([&] {
         const QString name = m_connectionName + QStringLiteral("-user");
         {
             QSqlDatabase db = openServer(name, QStringLiteral("postgres"));
             QSqlQuery q(db);
-            q.prepare(QStringLiteral("SELECT pg_has_role(r.rolname, 'zovek_logon', 'MEMBER') FROM pg_roles r WHERE r.rolname = ?"));
+            q.prepare(QStringLiteral("SELECT pg_has_role(r.rolname, '%1', 'MEMBER') FROM pg_roles r WHERE r.rolname = ?").arg(reader));
             q.addBindValue(role);
             if (!q.exec())
                 throw r209::Error(r209::SqlErrorText::of(q.lastError()));
@@ -285,7 +312,7 @@ void FixtureDatabase::addUser(const QString &user, const QString &password)
                         .arg(present ? QStringLiteral("ALTER") : QStringLiteral("CREATE"), quotedRole,
                              r209::ScramVerifier::make(password)));
             if (!member)
-                run(db, QStringLiteral("GRANT zovek_logon TO %1").arg(quotedRole));
+                run(db, QStringLiteral("GRANT %1 TO %2").arg(reader, quotedRole));
         }
         r209::EmbeddedDatabase::close(name);
     });
@@ -301,7 +328,7 @@ void FixtureDatabase::createAgain(const QString &user, const QString &password) 
     }
     withServerLock([&] {
         r209::PostgresInstaller::create(serverUriFor(m_serverDatabase, true), user, password,
-                                        r209::LibrarySettings::ensureRolePassword());
+                                        &r209::LibrarySettings::setRoleSecret);
     });
 }
 

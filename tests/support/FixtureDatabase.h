@@ -85,6 +85,11 @@ public:
     // Adds a user who may log on with `password`; on the server a login role
     // of the whole server, made as the installer makes one.
     void addUser(const QString &user, const QString &password);
+    // The settings key of this database's role secret: the embedded
+    // databases' role password, or the server install's own secret.
+    QString roleSecretKey();
+    // On the server, the install's reading role, which every login holds.
+    QString readerRole();
     // Creates the ERP database again where this one is, as `r209 db create`
     // would; throws r209::Error.
     void createAgain(const QString &user, const QString &password) const;

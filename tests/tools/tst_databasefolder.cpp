@@ -93,6 +93,7 @@ private slots:
     void unreadableFolderIsPermissionDenied();
     void damagedSchemaFileNamed_data();
     void damagedSchemaFileNamed();
+    void demosMadeAtOnceAreAllUsable();
 };
 
 // A disk that fills up part way (a file-size limit here): the target is as
@@ -369,6 +370,35 @@ void DatabaseFolderTest::damagedSchemaFileNamed()
              qPrintable(rows.errText()));
     QCOMPARE(listing(folder), before.keys());
     QVERIFY(snapshot(folder) == before);
+// Several `db demo` at once, one settings file: each keeps its logon and the
+// role password they share, none loses another's keys.
+void DatabaseFolderTest::demosMadeAtOnceAreAllUsable()
+{
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch.filePath(QStringLiteral("config")));
+    const QStringList folders{scratch.filePath(QStringLiteral("a")), scratch.filePath(QStringLiteral("b")),
+                              scratch.filePath(QStringLiteral("c")), scratch.filePath(QStringLiteral("d"))};
+    QList<QProcess *> demos;
+    for (const QString &folder : folders) {
+        auto *demo = new QProcess(this);
+        demo->setProcessEnvironment(environment);
+        demo->start(toolPath(), {QStringLiteral("db"), QStringLiteral("demo"), folder, QStringLiteral("--orders"), QStringLiteral("5")});
+        demos.append(demo);
+    }
+    for (QProcess *demo : std::as_const(demos)) {
+        QVERIFY(demo->waitForFinished(300000));
+        QVERIFY2(demo->exitStatus() == QProcess::NormalExit && demo->exitCode() == 0, demo->readAllStandardError().constData());
+        delete demo;
+    }
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    for (const QString &folder : folders) {
+        const ToolRun run = ::runTool({QStringLiteral("rows"), QStringLiteral("--db"), folder, QStringLiteral("--saved-logon"),
+                                       QStringLiteral("--company"), QStringLiteral("1"), QStringLiteral("--from"), today,
+                                       QStringLiteral("--to"), today}, 300000, environment);
+        QVERIFY2(run.exitCode == 0, qPrintable(folder + QStringLiteral(": ") + run.errText()));
+    }
 }
 
 QTEST_GUILESS_MAIN(DatabaseFolderTest)

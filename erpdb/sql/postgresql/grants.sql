@@ -1,18 +1,20 @@
--- Who may do what. zovek_user (no login) holds every right on the ERP data
--- and routines; zovek_logon (no login) holds only the role step, and every
--- login role of the ERP is a member of it. Nothing is granted to PUBLIC.
+-- Who may do what, for one installed database. @dono@ (no login) owns the
+-- schemas, tables and routines; @leitor@ (no login) may read the ERP tables
+-- and call the routines, and every login of the ERP is a member of it. Read
+-- rights alone show nothing: row-level security (access.sql) lets a backend
+-- see rows only after it proved the role secret. Nothing is granted to PUBLIC.
 
 REVOKE ALL ON SCHEMA zovek, zovek_fis, zovek_ven, zovek_mat, zovek_fin, zovek_pcp, zovek_pec FROM PUBLIC;
+REVOKE ALL ON ALL TABLES IN SCHEMA zovek, zovek_fis, zovek_ven, zovek_mat, zovek_fin, zovek_pcp, zovek_pec FROM PUBLIC;
 REVOKE ALL ON ALL FUNCTIONS IN SCHEMA zovek FROM PUBLIC;
 
-GRANT USAGE ON SCHEMA zovek, zovek_fis, zovek_ven, zovek_mat, zovek_fin, zovek_pcp, zovek_pec TO zovek_user;
-GRANT SELECT ON ALL TABLES IN SCHEMA zovek_fis, zovek_ven, zovek_mat, zovek_fin, zovek_pcp, zovek_pec TO zovek_user;
-GRANT SELECT ON zovek.permissao_empresa, zovek.relogio, zovek.dual TO zovek_user;
-GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA zovek TO zovek_user;
+GRANT USAGE ON SCHEMA zovek, zovek_fis, zovek_ven, zovek_mat, zovek_fin, zovek_pcp, zovek_pec TO @leitor@;
+GRANT SELECT ON ALL TABLES IN SCHEMA zovek_fis, zovek_ven, zovek_mat, zovek_fin, zovek_pcp, zovek_pec TO @leitor@;
+GRANT SELECT ON zovek.permissao_empresa, zovek.relogio, zovek.dual, zovek.instalacao TO @leitor@;
+GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA zovek TO @leitor@;
+-- Inner parts of the role step, and the secret's renewal (for the owner).
+REVOKE EXECUTE ON FUNCTION zovek.recusa_sessao_sem_limites(), zovek.temporaria_do_dono(text),
+                           zovek.novo_segredo() FROM @leitor@;
 
-GRANT USAGE ON SCHEMA zovek TO zovek_logon;
-GRANT EXECUTE ON FUNCTION zovek.set_role(text), zovek.liberar_papel(text), zovek.recolher_papel() TO zovek_logon;
--- The session's own state reads no ERP data, as on the embedded database.
-GRANT EXECUTE ON FUNCTION zovek.set_nls_parameters(), zovek.pkg_zovek_set_empresa(double precision),
-                          zovek.pkg_zovek_get_empresa(), zovek.usuario() TO zovek_logon;
-GRANT SELECT ON zovek.dual TO zovek_logon;
+-- The owner's definer routines make temporary tables and use pgcrypto.
+GRANT USAGE ON SCHEMA @cripto@ TO @dono@;

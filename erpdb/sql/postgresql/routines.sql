@@ -2,54 +2,136 @@
 -- database's routines. Session state (current company, language settings)
 -- lives in the session's own settings, so it lasts for the connection.
 
--- The role step. Reading ERP data needs the NOLOGIN group role zovek_user,
--- which no login holds: zovek.set_role checks the role secret, and in its
--- one transaction makes the login a member of zovek_user, switches the
--- session to it (SET ROLE) and takes the membership back. Other sessions
--- never see the membership, so a login that has not passed the step (a
--- plain psql session, a wrong secret) can read no ERP table. PostgreSQL
--- refuses SET ROLE inside a SECURITY DEFINER function; hence the two small
--- definer functions around the switch.
-CREATE FUNCTION zovek.liberar_papel(senha text) RETURNS void
+-- The role step: a challenge and response. The server keeps only a
+-- verifier of the role secret (zovek.papel: "desafio-sha256$" and the hex of
+-- StoredKey = SHA-256(ClientKey), ClientKey = HMAC-SHA-256(secret,
+-- "Client Key")). zovek.desafio hands out 32 random bytes; the client answers
+-- zovek.provar(ClientKey XOR HMAC-SHA-256(StoredKey, challenge)). What the
+-- server log shows of the exchange cannot be answered again without the
+-- secret. A proof is a temporary table owned by the install's owner role,
+-- which a login cannot make: it lasts as long as the backend that proved the
+-- secret, and no privilege is granted to anyone. Every table's row-level
+-- security asks zovek.provado(). @dono@, @leitor@ and @cripto@ (the schema
+-- of pgcrypto) are put in by the installer.
+
+-- Refuses sessions that row-level security would not hold.
+CREATE OR REPLACE FUNCTION zovek.recusa_sessao_sem_limites() RETURNS void
+    LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = session_user AND (r.rolsuper OR r.rolbypassrls)) THEN
+        RAISE EXCEPTION 'O papel do ERP não é liberado a superusuários nem a quem ignora a segurança por linha.'
+            USING ERRCODE = '42501';
+    END IF;
+END
+$$;
+
+-- True when this backend's temporary schema holds `nome` and it belongs to
+-- the owner role; a table of that name made by anyone else is refused.
+CREATE OR REPLACE FUNCTION zovek.temporaria_do_dono(nome text) RETURNS boolean
+    LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+    dono oid;
+BEGIN
+    SELECT c.relowner INTO dono FROM pg_class c WHERE c.relnamespace = pg_my_temp_schema() AND c.relname = nome;
+    IF NOT FOUND THEN
+        RETURN false;
+    END IF;
+    IF dono <> '@dono@'::regrole THEN
+        RAISE EXCEPTION 'Tabela temporária % estranha ao ERP nesta sessão.', nome USING ERRCODE = '42501';
+    END IF;
+    RETURN true;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION zovek.desafio() RETURNS bytea
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
-    guardado text;
+    valor bytea := @cripto@.gen_random_bytes(32);
 BEGIN
-    SELECT p.senha_hash INTO guardado FROM zovek.papel p WHERE p.nome = 'ZOVEK_USER';
-    -- guardado is sha256$<salt hex>$<digest hex> of the salt followed by the secret.
-    IF senha IS NULL OR guardado IS NULL OR split_part(guardado, '$', 1) <> 'sha256'
-       OR encode(sha256(decode(split_part(guardado, '$', 2), 'hex') || convert_to(senha, 'UTF8')), 'hex')
-          <> split_part(guardado, '$', 3) THEN
-        RAISE EXCEPTION 'ORA-01979: senha ausente ou inválida para o papel ZOVEK_USER' USING ERRCODE = '28P01';
+    PERFORM zovek.recusa_sessao_sem_limites();
+    IF zovek.temporaria_do_dono('zovek_desafio') THEN
+        EXECUTE 'DROP TABLE pg_temp.zovek_desafio';
     END IF;
-    IF NOT pg_has_role(session_user, 'zovek_user', 'MEMBER') THEN
-        EXECUTE format('GRANT zovek_user TO %I', session_user);
-        PERFORM set_config('zovek.papel_temporario', 'sim', true);
-    END IF;
+    EXECUTE 'CREATE TEMPORARY TABLE zovek_desafio(valor bytea)';
+    EXECUTE 'INSERT INTO pg_temp.zovek_desafio(valor) VALUES ($1)' USING valor;
+    RETURN valor;
 END
 $$;
 
-CREATE FUNCTION zovek.recolher_papel() RETURNS void
+-- One answer per challenge: the challenge is gone after any attempt. A
+-- wrong answer returns false (rather than failing, which would undo the
+-- challenge's removal).
+CREATE OR REPLACE FUNCTION zovek.provar(prova bytea) RETURNS boolean
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+    valor bytea;
+    guardado text;
+    chave bytea;
+    mascara bytea;
+    cliente bytea;
 BEGIN
-    IF current_setting('zovek.papel_temporario', true) = 'sim' THEN
-        EXECUTE format('REVOKE zovek_user FROM %I', session_user);
-        PERFORM set_config('zovek.papel_temporario', '', true);
+    PERFORM zovek.recusa_sessao_sem_limites();
+    IF NOT zovek.temporaria_do_dono('zovek_desafio') THEN
+        RETURN false;
     END IF;
+    EXECUTE 'SELECT valor FROM pg_temp.zovek_desafio' INTO valor;
+    EXECUTE 'DROP TABLE pg_temp.zovek_desafio';
+    SELECT p.senha_hash INTO guardado FROM zovek.papel p WHERE p.nome = 'ZOVEK_USER';
+    IF prova IS NULL OR length(prova) <> 32 OR valor IS NULL OR length(valor) <> 32
+       OR guardado IS NULL OR split_part(guardado, '$', 1) <> 'desafio-sha256' THEN
+        RETURN false;
+    END IF;
+    chave := decode(split_part(guardado, '$', 2), 'hex');
+    mascara := @cripto@.hmac(valor, chave, 'sha256');
+    cliente := prova;
+    FOR i IN 0 .. 31 LOOP
+        cliente := set_byte(cliente, i, get_byte(prova, i) # get_byte(mascara, i));
+    END LOOP;
+    IF @cripto@.digest(cliente, 'sha256') <> chave THEN
+        RETURN false;
+    END IF;
+    IF NOT zovek.temporaria_do_dono('zovek_provado') THEN
+        EXECUTE 'CREATE TEMPORARY TABLE zovek_provado()';
+    END IF;
+    RETURN true;
 END
 $$;
 
-CREATE FUNCTION zovek.set_role(senha text) RETURNS void
-    LANGUAGE plpgsql AS $$
+-- True in a backend that proved the role secret.
+CREATE OR REPLACE FUNCTION zovek.provado() RETURNS boolean
+    LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $$
+    SELECT EXISTS (SELECT 1 FROM pg_class c
+                    WHERE c.relnamespace = pg_my_temp_schema() AND c.relname = 'zovek_provado'
+                      AND c.relowner = '@dono@'::regrole);
+$$;
+
+-- The companies the logged-on user may use (the session user: a login
+-- cannot change it).
+CREATE OR REPLACE FUNCTION zovek.empresas_do_usuario() RETURNS integer[]
+    LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $$
+    SELECT coalesce(array_agg(p.codigo_empresa), '{}')
+      FROM zovek.permissao_empresa p
+     WHERE p.usuario = upper(session_user::text);
+$$;
+
+-- A new role secret for this database: 32 random bytes made on the server
+-- and returned once; only its verifier is stored. Never sent by a client,
+-- so neither the secret nor the verifier is ever in a statement's text.
+CREATE OR REPLACE FUNCTION zovek.novo_segredo() RETURNS text
+    LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+    segredo text := encode(@cripto@.gen_random_bytes(32), 'hex');
 BEGIN
-    PERFORM zovek.liberar_papel(senha);
-    PERFORM set_config('role', 'zovek_user', false);
-    PERFORM zovek.recolher_papel();
+    DELETE FROM zovek.papel WHERE nome = 'ZOVEK_USER';
+    INSERT INTO zovek.papel(nome, senha_hash)
+    VALUES ('ZOVEK_USER', 'desafio-sha256$'
+            || encode(@cripto@.digest(@cripto@.hmac(convert_to('Client Key', 'UTF8'), convert_to(segredo, 'UTF8'), 'sha256'), 'sha256'), 'hex'));
+    RETURN segredo;
 END
 $$;
 
 -- Language settings: dates typed as day/month/year texts read as dates.
-CREATE FUNCTION zovek.set_nls_parameters() RETURNS void
+CREATE OR REPLACE FUNCTION zovek.set_nls_parameters() RETURNS void
     LANGUAGE plpgsql AS $$
 BEGIN
     PERFORM set_config('datestyle', 'ISO, DMY', false);
@@ -57,19 +139,19 @@ BEGIN
 END
 $$;
 
-CREATE FUNCTION zovek.pkg_zovek_set_empresa(codigo double precision) RETURNS void
+CREATE OR REPLACE FUNCTION zovek.pkg_zovek_set_empresa(codigo double precision) RETURNS void
     LANGUAGE sql AS $$
     SELECT set_config('zovek.empresa', coalesce(codigo, 0)::text, false);
 $$;
 
-CREATE FUNCTION zovek.pkg_zovek_get_empresa() RETURNS double precision
+CREATE OR REPLACE FUNCTION zovek.pkg_zovek_get_empresa() RETURNS double precision
     LANGUAGE sql STABLE AS $$
     SELECT coalesce(nullif(current_setting('zovek.empresa', true), ''), '0')::double precision;
 $$;
 
 -- 1 when the logged-on user (not the role the session switched to) may
 -- work with the company.
-CREATE FUNCTION zovek.permissao_empresa(codigo double precision) RETURNS integer
+CREATE OR REPLACE FUNCTION zovek.permissao_empresa(codigo double precision) RETURNS integer
     LANGUAGE sql STABLE AS $$
     SELECT CASE WHEN EXISTS (SELECT 1
                                FROM zovek.permissao_empresa p
@@ -79,20 +161,20 @@ CREATE FUNCTION zovek.permissao_empresa(codigo double precision) RETURNS integer
 $$;
 
 -- The logged-on user, upper case.
-CREATE FUNCTION zovek.usuario() RETURNS text
+CREATE OR REPLACE FUNCTION zovek.usuario() RETURNS text
     LANGUAGE sql STABLE AS $$
     SELECT upper(session_user::text);
 $$;
 
 -- The server clock, whole seconds, plus the offset of zovek.relogio.
-CREATE FUNCTION zovek.sysdate() RETURNS timestamp(0) without time zone
+CREATE OR REPLACE FUNCTION zovek.sysdate() RETURNS timestamp(0) without time zone
     LANGUAGE sql STABLE AS $$
     SELECT date_trunc('second', localtimestamp
                + make_interval(secs => coalesce((SELECT r.deslocamento_segundos FROM zovek.relogio r WHERE r.id = 1), 0)));
 $$;
 
 -- Text to number; a text that is no number fails naming the value.
-CREATE FUNCTION zovek.to_number(valor text) RETURNS double precision
+CREATE OR REPLACE FUNCTION zovek.to_number(valor text) RETURNS double precision
     LANGUAGE plpgsql IMMUTABLE AS $$
 BEGIN
     IF valor IS NULL OR btrim(valor, E' \t\n\r') = '' THEN
@@ -108,7 +190,7 @@ $$;
 -- Oracle to_char for number models of 0 and 9 digit places: a sign position
 -- in front, rounding half away from zero, number signs when the value does
 -- not fit.
-CREATE FUNCTION zovek.to_char(valor double precision, modelo text) RETURNS text
+CREATE OR REPLACE FUNCTION zovek.to_char(valor double precision, modelo text) RETURNS text
     LANGUAGE plpgsql IMMUTABLE AS $$
 DECLARE
     casas integer := length(modelo);
@@ -143,7 +225,7 @@ END
 $$;
 
 -- Digits laid into a mask of 0 places.
-CREATE FUNCTION zovek.aplica_mascara(digitos text, mascara text) RETURNS text
+CREATE OR REPLACE FUNCTION zovek.aplica_mascara(digitos text, mascara text) RETURNS text
     LANGUAGE plpgsql IMMUTABLE AS $$
 DECLARE
     saida text := '';
@@ -163,7 +245,7 @@ END
 $$;
 
 -- 14 digits as 00.000.000/0000-00, 11 as 000.000.000-00, anything else unchanged.
-CREATE FUNCTION zovek.formata_cnpj(valor text) RETURNS text
+CREATE OR REPLACE FUNCTION zovek.formata_cnpj(valor text) RETURNS text
     LANGUAGE sql IMMUTABLE AS $$
     SELECT CASE WHEN valor IS NULL OR valor !~ '^[0-9]+$' THEN valor
                 WHEN length(valor) = 14 THEN zovek.aplica_mascara(valor, '00.000.000/0000-00')
@@ -174,7 +256,7 @@ $$;
 -- State registrations of legal persons get their state's mask when the
 -- number has its length; identity numbers of natural persons (F) of nine
 -- digits print as 00.000.000-0; anything else is returned unchanged.
-CREATE FUNCTION zovek.formata_rg_inscricao(numero text, tipo text, estado text) RETURNS text
+CREATE OR REPLACE FUNCTION zovek.formata_rg_inscricao(numero text, tipo text, estado text) RETURNS text
     LANGUAGE sql IMMUTABLE AS $$
     SELECT CASE WHEN numero IS NULL OR numero !~ '^[0-9]+$' THEN numero
                 WHEN upper(tipo) = 'F' THEN

@@ -1,0 +1,1 @@
+SELECT encode(zovek.desafio(), 'hex') "DESAFIO"

@@ -1,0 +1,1 @@
+SELECT id "ID" FROM zovek.instalacao

@@ -1,0 +1,1 @@
+SELECT zovek.provar(decode(:prova, 'hex')) "PROVADO"

@@ -1,1 +1,0 @@
-SELECT zovek.set_role(:senha)
