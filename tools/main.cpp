@@ -1,5 +1,7 @@
 #include "session/Error.h"
+#include "session/QtMessageLog.h"
 #include "tools/Commands.h"
+#include "tools/ToolLog.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -32,6 +34,9 @@ int main(int argc, char **argv)
     // with the earlier file kept, rather than the signal killing the process
     // half way through.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Other programs read stderr as one line of failure: Qt's own messages
+    // go to the log.
+    r209::QtMessageLog::install(ToolLog::notificationLog());
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
