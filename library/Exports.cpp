@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdlib>
 #include <exception>
 
 #define R209_EXPORT extern "C" __attribute__((visibility("default")))
@@ -38,15 +39,42 @@ int guardedCall(Call call)
     return 1;
 }
 
-__attribute__((constructor)) void libraryLoaded()
+// The finaliser below runs on dlclose and at the process's exit alike. At
+// exit it comes after every exit handler, among them the destructors of Qt's
+// static objects; on dlclose it comes before this library's own exit
+// handlers. One of those handlers therefore tells the two apart.
+bool processExiting = false;
+
+void noteProcessExit()
 {
+    processExiting = true;
+    // Qt's static objects made before the start are destroyed after this,
+    // and may still log.
+    r209::LoadedLibrary::leaveAtProcessExit();
+}
+
+// The library starts on the first call of an entry point, not inside
+// dlopen: the dynamic loader runs this file's start-up code before the static
+// objects of the library's other files are made. A start that failed (no
+// display) is tried again by the next call. The exit handler is registered
+// after the start, so that it runs before the destructors of the static
+// objects Qt made while starting.
+r209::LoadedLibrary &started()
+{
+    static bool watchingExit = false;
     r209::LoadedLibrary::load();
+    if (!watchingExit) {
+        watchingExit = true;
+        std::atexit(noteProcessExit);
+    }
+    return r209::LoadedLibrary::instance();
 }
 
 __attribute__((destructor)) void libraryUnloaded()
 {
     try {
-        r209::LoadedLibrary::unload();
+        if (!processExiting)
+            r209::LoadedLibrary::unload();
     } catch (...) {
     }
 }
@@ -56,28 +84,25 @@ __attribute__((destructor)) void libraryUnloaded()
 R209_EXPORT int DBSyncXE(const char *connectionText)
 {
     return guardedCall([&] {
-        r209::LoadedLibrary::instance().connect(QByteArrayView(connectionText ? connectionText : ""));
+        started().connect(QByteArrayView(connectionText ? connectionText : ""));
     });
 }
 
 R209_EXPORT int SetEmpresa(double codigoEmpresa)
 {
-    return guardedCall([&] { r209::LoadedLibrary::instance().setEmpresa(codigoEmpresa); });
+    return guardedCall([&] { started().setEmpresa(codigoEmpresa); });
 }
 
 R209_EXPORT int Ex_F_RRastreabilidadeExpedicao(int modal)
 {
     // The modal flag is a byte: hosts pass whatever the rest of the register
     // holds, so only the low eight bits count (256 is modeless).
-    return guardedCall([&] { r209::LoadedLibrary::instance().launchReport((modal & 0xFF) != 0); });
+    return guardedCall([&] { started().launchReport((modal & 0xFF) != 0); });
 }
 
 R209_EXPORT void LibExit(void)
 {
-    guardedCall([] {
-        if (auto *library = r209::LoadedLibrary::loaded())
-            library->exit();
-    });
+    guardedCall([] { r209::LoadedLibrary::libExit(); });
 }
 
 R209_EXPORT const char *LibLastError(void)

@@ -2,11 +2,14 @@
 
 #include "library/ClockCheck.h"
 #include "library/ConnectionText.h"
+#include "framework/ApplicationObject.h"
 #include "lookup/TF_PesquisaGlobal7.h"
 #include "lookup/TF_PesquisaGlobal7Report.h"
 #include "reports/r209/form/TF_RRastreabilidadeExpedicao.h"
 #include "session/Error.h"
 #include "session/FormatSettings.h"
+#include "session/NotificationLog.h"
+#include "session/QtMessageLog.h"
 #include "session/SessionQueries.h"
 #include "session/TGlobal_Library.h"
 
@@ -18,16 +21,6 @@ namespace r209 {
 LoadedLibrary *LoadedLibrary::s_instance = nullptr;
 QString LoadedLibrary::s_loadError;
 
-namespace {
-
-bool displayAvailable()
-{
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
-        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
-} // namespace
-
 void LoadedLibrary::load()
 {
     if (s_instance)
@@ -35,16 +28,15 @@ void LoadedLibrary::load()
     // Everything is built first and published last: a failure part way
     // leaves no instance behind, only the message every entry point reports.
     LoadedLibrary *library = nullptr;
+    // Qt's messages, from the application object's start on, go to the log
+    // beside the host's program, not to the host's stderr.
+    QtMessageLog::install(NotificationLog());
     try {
         library = new LoadedLibrary;
         if (!QCoreApplication::instance()) {
-            // Without a display Qt would abort the host's whole process.
-            if (!displayAvailable())
-                throw Error(QStringLiteral("Nenhuma tela disponível: defina DISPLAY ou QT_QPA_PLATFORM."));
-            static int argc = 1;
-            static char name[] = "Z83164_AV2105";
-            static char *argv[] = {name, nullptr};
-            library->m_ownApplication = new QApplication(argc, argv);
+            // Checked before it is made: Qt would abort the host's whole
+            // process on a display it cannot open.
+            library->m_ownApplication = ApplicationObject::newForWindows("Z83164_AV2105");
         } else if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
             throw Error(QStringLiteral("O programa hospedeiro não tem uma aplicação com janelas."));
         }
@@ -68,6 +60,24 @@ void LoadedLibrary::load()
 void LoadedLibrary::unload()
 {
     delete std::exchange(s_instance, nullptr);
+    QtMessageLog::restore();
+}
+
+void LoadedLibrary::libExit()
+{
+    if (s_instance)
+        s_instance->exit();
+    QtMessageLog::restore();
+}
+
+void LoadedLibrary::leaveAtProcessExit()
+{
+    // Qt's own static objects are already gone when a loaded library is
+    // finalised at exit: destroying widgets or the application object then
+    // would touch them. The process is ending; only the host's message
+    // handler is given back.
+    s_instance = nullptr;
+    QtMessageLog::restore();
 }
 
 LoadedLibrary::~LoadedLibrary()
@@ -149,6 +159,7 @@ void LoadedLibrary::exit()
     if (auto *module = std::exchange(Global_Library, nullptr))
         delete module;
     m_exited = true;
+    QtMessageLog::restore();
 }
 
 } // namespace r209

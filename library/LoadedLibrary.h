@@ -22,12 +22,19 @@ class TGlobal_Library;
 class LoadedLibrary
 {
 public:
-    // The library's start-up: runs when the host loads it. A failure (no
-    // display, a host without a widget application) is kept and reported by
-    // every entry point afterwards instead of aborting the host.
+    // The library's start-up, run by the first entry point a host calls
+    // (nothing when started already). A failure (no display, a host without
+    // a widget application) is kept and reported by the entry point instead
+    // of aborting the host.
     static void load();
     // Unload: destroys what is still alive, our application object last.
     static void unload();
+    // The library finalised while the process exits, after Qt's own static
+    // objects are gone: nothing is destroyed, the host's message handler is
+    // given back.
+    static void leaveAtProcessExit();
+    // LibExit: the instance's exit(), and the host's message handler back.
+    static void libExit();
     // The loaded library; throws r209::Error when load failed or LibExit ran.
     static LoadedLibrary &instance();
     static LoadedLibrary *loaded() { return s_instance; }

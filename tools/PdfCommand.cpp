@@ -2,6 +2,7 @@
 // PNG per page), with the rows of the same query and session as r209 rows
 // and the header captions the parameter form would show.
 
+#include "framework/ApplicationObject.h"
 #include "reportengine/layout/ReportRun.h"
 #include "reportengine/painting/ReportFileWriter.h"
 #include "reports/r209/MemoryDataSetRows.h"
@@ -26,34 +27,6 @@ using r209::Error;
 
 namespace {
 
-QtMessageHandler previousHandler = nullptr;
-
-// Other tools read our stderr as one line of failure: Qt's start-up notes
-// (such as a missing XDG_RUNTIME_DIR offscreen) stay out of it.
-void quietMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        previousHandler(type, context, message);
-}
-
-// Fonts and painting need a GUI application; without a display, the
-// offscreen platform serves (Qt would abort the process otherwise).
-std::unique_ptr<QGuiApplication> guiApplication()
-{
-    previousHandler = qInstallMessageHandler(quietMessages);
-    if (QCoreApplication::instance()) {
-        if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-            throw Error(QStringLiteral("r209 pdf precisa de uma aplicação gráfica."));
-        return nullptr;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "r209";
-    static char *argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
-
 // The company as the form's company list shows it.
 QString companyListText(r209::DatabaseConnection &connection, double code)
 {
@@ -76,7 +49,9 @@ int runPdf(const QStringList &arguments)
     const ReportRequest request(options);
     request.refuseDatabaseFile(outFile);
     const r209::R209Parameters &parameters = request.parameters();
-    const auto application = guiApplication();
+    // Fonts and painting need a GUI application; the PDF opens no window,
+    // so the offscreen platform serves whatever the display.
+    const std::unique_ptr<QGuiApplication> application(r209::ApplicationObject::newOffscreen("r209"));
 
     r209::TGlobal_Library library;
     request.logOn(library);

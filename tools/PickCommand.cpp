@@ -1,3 +1,4 @@
+#include "framework/ApplicationObject.h"
 #include "lookup/FieldText.h"
 #include "lookup/ResultSetModel.h"
 #include "lookup/TF_PesquisaGlobal7.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -28,12 +30,6 @@ QString statementFrom(const QString &path)
     if (sql.isEmpty())
         throw r209::Error(QStringLiteral("O arquivo %1 não tem uma instrução SELECT.").arg(path));
     return sql;
-}
-
-bool displayAvailable()
-{
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
-        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 void printLine(const QString &value)
@@ -55,14 +51,7 @@ int runPick(const QStringList &arguments)
     const QString user = options.user();
     const QString sql = statementFrom(options.required(QStringLiteral("sql")));
     const QString password = options.password();
-    // Without a display Qt would abort the whole process.
-    if (!displayAvailable())
-        throw r209::Error(QStringLiteral("Nenhuma tela disponível: defina DISPLAY ou QT_QPA_PLATFORM."));
-
-    static int argc = 1;
-    static char name[] = "r209";
-    static char *argv[] = {name, nullptr};
-    QApplication application(argc, argv);
+    const std::unique_ptr<QApplication> application(r209::ApplicationObject::newForWindows("r209"));
 
     r209::TGlobal_Library library;
     r209::DatabaseConnection &connection = library.DBXConnection();

@@ -1,6 +1,5 @@
 #include "tools/ReportRequest.h"
 
-#include "erpdb/PostgresUri.h"
 #include "reports/r209/R209FormQueries.h"
 #include "session/ConnectionParams.h"
 #include "erpdb/EmbeddedSchema.h"
@@ -47,10 +46,7 @@ ReportRequest::ReportRequest(const ToolOptions &options)
     if (!options.positional().isEmpty())
         throw Error(QStringLiteral("Argumento inesperado: %1").arg(options.positional().constFirst()));
     m_folder = options.required(QStringLiteral("db"));
-    // A server URI may carry its own login, used when --user is not given.
-    const bool uriLogin = r209::PostgresUri::isUri(m_folder) && !options.has(QStringLiteral("user"))
-        && !options.flag(QStringLiteral("saved-logon"));
-    m_user = uriLogin ? QString() : options.user();
+    m_user = options.user();
     if (!options.has(QStringLiteral("company")))
         throw Error(QStringLiteral("Falta a opção --company."));
     m_parameters.codigoEmpresa = double(options.code(QStringLiteral("company")));
@@ -62,7 +58,7 @@ ReportRequest::ReportRequest(const ToolOptions &options)
     m_parameters.sequencialPedido = double(options.code(QStringLiteral("order")));
     m_manifestTyped = options.value(QStringLiteral("manifest")).trimmed();
     m_orderTyped = options.value(QStringLiteral("order")).trimmed();
-    m_password = uriLogin ? options.value(QStringLiteral("password")) : options.password();
+    m_password = options.password();
 }
 
 void ReportRequest::logOn(r209::TGlobal_Library &library) const

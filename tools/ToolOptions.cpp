@@ -1,6 +1,7 @@
 #include "tools/ToolOptions.h"
 
 #include "session/Error.h"
+#include "erpdb/PostgresUri.h"
 #include "session/DemoLogons.h"
 
 #include <QFile>
@@ -91,10 +92,18 @@ QDate ToolOptions::date(const QString &name) const
     return day;
 }
 
+bool ToolOptions::logonFromUri() const
+{
+    return r209::PostgresUri::isUri(value(QStringLiteral("db"))) && !has(QStringLiteral("user"))
+        && !flag(QStringLiteral("saved-logon"));
+}
+
 QString ToolOptions::user() const
 {
     if (flag(QStringLiteral("saved-logon")))
         return r209::DemoLogons::find(value(QStringLiteral("db"))).user;
+    if (logonFromUri())
+        return {};
     return required(QStringLiteral("user"));
 }
 
@@ -104,6 +113,8 @@ QString ToolOptions::password() const
         return r209::DemoLogons::find(value(QStringLiteral("db"))).password;
     if (m_values.contains(QStringLiteral("password")))
         return m_values.value(QStringLiteral("password"));
+    if (logonFromUri())
+        return {};
     const QByteArray fromEnvironment = qgetenv("R209_PASSWORD");
     if (!fromEnvironment.isEmpty())
         return QString::fromUtf8(fromEnvironment);

@@ -1,6 +1,8 @@
 #include "session/Error.h"
+#include "session/QtMessageLog.h"
 #include "tools/Commands.h"
 #include "tools/NativePath.h"
+#include "tools/ToolLog.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -33,6 +35,9 @@ int main(int argc, char **argv)
     // with the earlier file kept, rather than the signal killing the process
     // half way through.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Other programs read stderr as one line of failure: Qt's own messages
+    // go to the log.
+    r209::QtMessageLog::install(ToolLog::notificationLog());
     QStringList arguments;
     try {
         // Paths keep the file system's bytes, whatever the locale says.
