@@ -5,6 +5,7 @@
 #include "session/Error.h"
 #include "session/LibrarySettings.h"
 #include "tools/Commands.h"
+#include "tools/Interruption.h"
 #include "tools/ToolOptions.h"
 
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 
 int runDbDemo(const QStringList &arguments)
 {
+    Interruption::install();
     const ToolOptions options(arguments, {QStringLiteral("orders"), QStringLiteral("seed")});
     if (options.positional().size() != 1)
         throw r209::Error(QStringLiteral("Informe uma pasta ou um servidor: r209 db demo DIR|URL [--orders N] [--seed S]."));
@@ -27,6 +29,8 @@ int runDbDemo(const QStringList &arguments)
     demo.password = r209::LibrarySettings::randomText(
         20, QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789"));
     demo.rolePassword = r209::LibrarySettings::ensureRolePassword();
+    // Stopped between orders; the half-made database goes with the failure.
+    demo.poll = Interruption::check;
     r209::DemoDatabase::Summary summary;
     QString shownTarget;
     if (r209::PostgresUri::isUri(target)) {
@@ -38,6 +42,7 @@ int runDbDemo(const QStringList &arguments)
             throw r209::Error(QStringLiteral("Não foi possível criar uma pasta temporária."));
         const QString folder = scratch.filePath(QStringLiteral("demo"));
         summary = r209::DemoDatabase::create(folder, demo);
+        Interruption::check();
         r209::PostgresInstaller::createWithData(target, summary.user, demo.password, demo.rolePassword, folder);
         shownTarget = QStringLiteral("no servidor PostgreSQL (%1)").arg(uri.describe());
     } else {

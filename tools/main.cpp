@@ -1,5 +1,6 @@
 #include "session/Error.h"
 #include "tools/Commands.h"
+#include "tools/Interruption.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -42,6 +43,9 @@ int main(int argc, char **argv)
         }
         printUsage();
         return 2;
+    } catch (const Interruption::Interrupted &interrupted) {
+        printFailure(interrupted.message());
+        return 128 + interrupted.signal();
     } catch (const r209::Error &error) {
         printFailure(error.message());
     } catch (const std::exception &error) {
