@@ -81,6 +81,7 @@ DemoDatabase::Summary DemoDatabase::create(const QString &folder, const Options 
 DemoDatabase::DemoDatabase(const QString &folder, const Options &options)
     : m_today(options.today)
     , m_orderCount(options.orders)
+    , m_poll(options.poll)
     , m_random(options.seed)
     , m_writer(folder)
 {
@@ -229,6 +230,8 @@ void DemoDatabase::writeOrders()
 
 void DemoDatabase::writeOrder(int company, const QDate &day, const QVariant &manifest, bool invoiced)
 {
+    if (m_poll)
+        m_poll();
     const int order = m_nextOrder++;
     m_writer.insert(QStringLiteral("zovek_ven"),
                     "INSERT INTO pedido(sequencial_pedido, codigo_empresa, codigo_cliente, sequencial_romaneio, "

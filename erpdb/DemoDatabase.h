@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace r209 {
 
 // A demo database of a Brazilian beef packer, made from a seed and today's
@@ -36,6 +38,9 @@ public:
         // both in the client's settings).
         QString password;
         QString rolePassword;
+        // Called before each order is written; it may throw to stop, and
+        // the database being made is then removed (as on any failure).
+        std::function<void()> poll;
     };
 
     struct Summary
@@ -76,6 +81,7 @@ private:
 
     QDate m_today;
     int m_orderCount;
+    std::function<void()> m_poll;
     DemoRandom m_random;
     DemoWriter m_writer;
     Summary m_summary;

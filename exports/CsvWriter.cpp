@@ -1,5 +1,7 @@
 #include "exports/CsvWriter.h"
 
+#include "exports/CellText.h"
+
 #include "reportengine/definition/RowSource.h"
 
 #include <QDateTime>
@@ -39,7 +41,7 @@ QString CsvWriter::valueText(const QVariant &value)
     case QMetaType::ULongLong:
         return QString::number(value.toLongLong());
     default:
-        return value.toString();
+        return CellText::of(value.toString());
     }
 }
 

@@ -16,7 +16,8 @@ namespace r209::exports {
 // Rows as CSV (RFC 4180, UTF-8, CR LF line ends): a header line with the
 // field names, then one line per row. Values in forms any program reads
 // back alike: dates as "yyyy-MM-dd HH:mm:ss", numbers with a full stop and
-// no grouping, empty values as empty fields.
+// no grouping, empty values as empty fields, texts as CellText writes
+// them (never read as formulas).
 class CsvWriter
 {
 public:

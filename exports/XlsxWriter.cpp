@@ -1,6 +1,10 @@
 #include "exports/XlsxWriter.h"
 
+#include "exports/CellText.h"
+#include "exports/LibraryStderr.h"
+#include "exports/PackageCheck.h"
 #include "exports/TableTotals.h"
+#include "reportengine/files/FileErrorText.h"
 #include "reportengine/definition/DisplayFormat.h"
 #include "reportengine/definition/DocumentInfo.h"
 #include "reportengine/definition/RowSource.h"
@@ -15,6 +19,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 namespace r209::exports {
@@ -25,12 +30,16 @@ constexpr qsizetype progressStep = 2000;
 constexpr double minimumWidth = 6;
 constexpr double maximumWidth = 60;
 
+// A workbook given up half way is closed only to free it (its file is in
+// the scratch folder, removed with it); the library's lines stay off stderr.
 struct WorkbookCloser
 {
     void operator()(lxw_workbook *workbook) const
     {
-        if (workbook)
+        if (workbook) {
+            const LibraryStderr quiet;
             workbook_close(workbook);
+        }
     }
 };
 using Workbook = std::unique_ptr<lxw_workbook, WorkbookCloser>;
@@ -104,7 +113,7 @@ public:
         default: {
             if (engine::DisplayFormat::isNumber(value.metaType()))
                 return worksheet_write_number(m_sheet, row, column, value.toDouble(), format);
-            const QString text = value.toString();
+            const QString text = CellText::of(value.toString());
             if (text.isEmpty())
                 return LXW_NO_ERROR;
             return worksheet_write_string(m_sheet, row, column, text.toUtf8().constData(), format);
@@ -119,6 +128,11 @@ private:
     lxw_worksheet *m_sheet;
     QHash<QString, lxw_format *> m_formats;
 };
+
+ExportResult full(int errorNumber)
+{
+    return ExportResult::failed(QStringLiteral("Não foi possível montar a planilha: %1").arg(engine::FileErrorText::reason(errorNumber)));
+}
 
 ExportResult failure(lxw_error error)
 {
@@ -162,7 +176,14 @@ ExportResult XlsxWriter::write(QIODevice &out, const engine::RowSource &rows, co
     options.constant_memory = LXW_TRUE; // rows go to disk as they are written
     options.tmpdir = const_cast<char *>(scratchPath.constData());
     options.use_zip64 = LXW_TRUE;
-    Workbook workbook(workbook_new_opt(workbookPath.constData(), &options));
+    // The library writes rows to its temporary files as they come, without
+    // checking: errno is how a full disk shows while the rows are written.
+    errno = 0;
+    Workbook workbook;
+    {
+        const LibraryStderr quiet;
+        workbook.reset(workbook_new_opt(workbookPath.constData(), &options));
+    }
     if (!workbook)
         return ExportResult::failed(QStringLiteral("Não foi possível criar a planilha."));
 
@@ -203,6 +224,8 @@ ExportResult XlsxWriter::write(QIODevice &out, const engine::RowSource &rows, co
             if (lxw_error error = data.cell(lxw_row_t(row + 1), lxw_col_t(c), rows.value(row, indexes[c]), formats[c]))
                 return failure(error);
         }
+        if (engine::FileErrorText::isFull(errno))
+            return full(errno);
         if (withTotals)
             sums.add(row);
         if (progress && (row + 1) % progressStep == 0 && !progress(count + row + 1, total))
@@ -233,9 +256,12 @@ ExportResult XlsxWriter::write(QIODevice &out, const engine::RowSource &rows, co
         worksheet_freeze_panes(totals->handle(), 1, 0);
         lxw_row_t line = 1;
         for (const TotalRow &sum : sums.rows()) {
-            totals->cell(line, 0, sum.caption, sum.level < 0 ? bold : nullptr);
-            for (int k = 0; k < sum.keys.size(); ++k)
-                totals->cell(line, lxw_col_t(1 + k), sum.keys[k], totals->format(columns[1 + k].numberFormat));
+            if (lxw_error error = totals->cell(line, 0, sum.caption, sum.level < 0 ? bold : nullptr))
+                return failure(error);
+            for (int k = 0; k < sum.keys.size(); ++k) {
+                if (lxw_error error = totals->cell(line, lxw_col_t(1 + k), sum.keys[k], totals->format(columns[1 + k].numberFormat)))
+                    return failure(error);
+            }
             const int first = 1 + int(layout.totalLevels.size());
             for (int s = 0; s < sum.sums.size(); ++s) {
                 if (lxw_error error = totals->cell(line, lxw_col_t(first + s), sum.sums[s],
@@ -246,8 +272,28 @@ ExportResult XlsxWriter::write(QIODevice &out, const engine::RowSource &rows, co
         }
     }
 
-    if (lxw_error error = workbook_close(workbook.release()))
-        return failure(error);
+    // The library's own temporary files are written unchecked: a full disk
+    // or a size limit shows as a failed close, a cut package or, at least,
+    // in errno. What it printed is folded into our one message.
+    lxw_error closed = LXW_NO_ERROR;
+    QString printed;
+    int closeErrno = 0;
+    {
+        const LibraryStderr quiet;
+        closed = workbook_close(workbook.release());
+        closeErrno = errno;
+        printed = quiet.text();
+    }
+    const QString cut = closed == LXW_NO_ERROR ? PackageCheck::problem(workbookFile) : QString();
+    if (closed != LXW_NO_ERROR || !cut.isEmpty() || engine::FileErrorText::isFull(closeErrno)) {
+        if (engine::FileErrorText::isFull(closeErrno))
+            return full(closeErrno);
+        if (!cut.isEmpty())
+            return ExportResult::failed(QStringLiteral("A planilha montada está incompleta: %1.").arg(cut));
+        return ExportResult::failed(QStringLiteral("Não foi possível montar a planilha: %1%2")
+                                        .arg(QString::fromUtf8(lxw_strerror(closed)),
+                                             printed.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(printed)));
+    }
     if (progress && !progress(total, total))
         return ExportResult::cancelled();
 
@@ -258,8 +304,10 @@ ExportResult XlsxWriter::write(QIODevice &out, const engine::RowSource &rows, co
         const QByteArray chunk = book.read(1 << 20);
         if (chunk.isEmpty() && book.error() != QFileDevice::NoError)
             return ExportResult::failed(QStringLiteral("Não foi possível ler a planilha montada: %1").arg(book.errorString()));
+        errno = 0;
         if (out.write(chunk) != chunk.size())
-            return ExportResult::failed(QStringLiteral("Não foi possível gravar a planilha: %1").arg(out.errorString()));
+            return ExportResult::failed(
+                QStringLiteral("Não foi possível gravar a planilha: %1").arg(engine::FileErrorText::reason(errno, out.errorString())));
     }
     return ExportResult::written();
 }

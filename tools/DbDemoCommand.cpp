@@ -6,6 +6,7 @@
 #include "session/LibrarySettings.h"
 #include "tools/Commands.h"
 #include "tools/NativePath.h"
+#include "tools/Interruption.h"
 #include "tools/ToolOptions.h"
 
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 
 int runDbDemo(const QStringList &arguments)
 {
+    Interruption::install();
     const ToolOptions options(arguments, {QStringLiteral("orders"), QStringLiteral("seed")});
     if (options.positional().size() != 1)
         throw r209::Error(QStringLiteral("Informe uma pasta ou um servidor: r209 db demo DIR|URL [--orders N] [--seed S]."));
@@ -25,6 +27,8 @@ int runDbDemo(const QStringList &arguments)
     const QString target = options.positional().constFirst();
     demo.password = r209::LibrarySettings::randomText(
         20, QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789"));
+    // Stopped between orders; the half-made database goes with the failure.
+    demo.poll = Interruption::check;
     r209::DemoDatabase::Summary summary;
     QString shownTarget;
     if (r209::PostgresUri::isUri(target)) {
@@ -38,6 +42,7 @@ int runDbDemo(const QStringList &arguments)
         // The server makes its own role secret; the scratch folder's is never used.
         demo.rolePassword = r209::LibrarySettings::randomText(29, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"));
         summary = r209::DemoDatabase::create(folder, demo);
+        Interruption::check();
         r209::PostgresInstaller::createWithData(target, summary.user, demo.password, folder, &r209::LibrarySettings::setRoleSecret);
         shownTarget = QStringLiteral("no servidor PostgreSQL (%1)").arg(uri.describe());
     } else {

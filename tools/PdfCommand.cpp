@@ -16,6 +16,7 @@
 #include "session/TGlobal_Library.h"
 #include "tools/Commands.h"
 #include "tools/NativePath.h"
+#include "tools/Interruption.h"
 #include "tools/ReportRequest.h"
 #include "tools/ToolOptions.h"
 
@@ -42,12 +43,16 @@ QString companyListText(r209::DatabaseConnection &connection, double code)
 
 int runPdf(const QStringList &arguments)
 {
+    Interruption::install();
     QSet<QString> names = ReportRequest::optionNames();
     names.unite({QStringLiteral("out"), QStringLiteral("png")});
     const ToolOptions options(arguments, names, {QStringLiteral("new-page-per-order")});
     const QString outFile = options.required(QStringLiteral("out"));
     const ReportRequest request(options);
-    request.refuseDatabaseFile(outFile);
+    const r209::OutputGuard guard = request.outputGuard();
+    guard.checkFile(outFile);
+    if (options.has(QStringLiteral("png")))
+        guard.checkFolder(options.value(QStringLiteral("png")));
     const r209::R209Parameters &parameters = request.parameters();
     // Fonts and painting need a GUI application; the PDF opens no window,
     // so the offscreen platform serves whatever the display.
@@ -78,10 +83,17 @@ int runPdf(const QStringList &arguments)
     // A bad --png folder is refused before the PDF replaces anything.
     if (options.has(QStringLiteral("png")) && !r209::engine::ReportFileWriter::preparePngFolder(options.value(QStringLiteral("png")), &error))
         throw Error(error);
-    if (!r209::engine::ReportFileWriter::writePdf(run, outFile, &error))
+    const auto going = [](int) { return Interruption::received() == 0; };
+    Interruption::check();
+    if (!r209::engine::ReportFileWriter::writePdf(run, outFile, &error, going)) {
+        Interruption::check();
         throw Error(error);
-    if (options.has(QStringLiteral("png")) && !r209::engine::ReportFileWriter::writePngs(run, options.value(QStringLiteral("png")), 96, &error))
+    }
+    if (options.has(QStringLiteral("png"))
+        && !r209::engine::ReportFileWriter::writePngs(run, options.value(QStringLiteral("png")), 96, &error, going)) {
+        Interruption::check();
         throw Error(error);
+    }
     std::printf("%d páginas gravadas em %s\n", run.pageCount(), NativePath::shown(outFile).toUtf8().constData());
     return 0;
 }

@@ -2,37 +2,11 @@
 
 #include "reports/r209/R209FormQueries.h"
 #include "session/ConnectionParams.h"
-#include "erpdb/EmbeddedSchema.h"
 #include "session/Error.h"
 #include "session/TGlobal_Library.h"
 #include "tools/ToolOptions.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <sys/stat.h>
-
 using r209::Error;
-
-namespace {
-
-// The same file as `other` (device and inode), both existing.
-bool sameFile(const QString &path, const QString &other)
-{
-    struct stat a{};
-    struct stat b{};
-    return ::stat(QFile::encodeName(path).constData(), &a) == 0 && ::stat(QFile::encodeName(other).constData(), &b) == 0
-        && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// `path` with its folder resolved, also when the file does not exist yet.
-QString resolvedPath(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
-}
-
-} // namespace
 
 QSet<QString> ReportRequest::optionNames()
 {
@@ -73,18 +47,7 @@ void ReportRequest::logOn(r209::TGlobal_Library &library) const
                         .arg(m_user.toUpper(), QString::number(m_parameters.codigoEmpresa, 'g', 15)));
 }
 
-void ReportRequest::refuseDatabaseFile(const QString &path) const
+r209::OutputGuard ReportRequest::outputGuard() const
 {
-    const QString target = resolvedPath(path);
-    const QString folder = QFileInfo(m_folder).canonicalFilePath();
-    static const QStringList companions{QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
-    for (const QString &schema : r209::EmbeddedSchema::schemaNames()) {
-        const QString file = r209::EmbeddedSchema::fileOf(folder.isEmpty() ? m_folder : folder, schema);
-        for (const QString &suffix : companions) {
-            if (target == resolvedPath(file + suffix) || sameFile(path, file + suffix))
-                throw Error(QStringLiteral("O arquivo de saída %1 é um arquivo do banco de dados que está sendo lido; "
-                                           "escolha outro nome.")
-                                .arg(path));
-        }
-    }
+    return r209::OutputGuard({m_folder});
 }

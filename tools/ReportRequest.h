@@ -1,5 +1,6 @@
 #pragma once
 
+#include "erpdb/OutputGuard.h"
 #include "reports/r209/R209Parameters.h"
 
 #include <QSet>
@@ -32,10 +33,9 @@ public:
     // user may work with it, by the permission the form's company list uses.
     void logOn(r209::TGlobal_Library &library) const;
 
-    // Throws r209::Error when `path` names a file of the database being read
-    // (a schema file or one of SQLite's files beside it), whatever the path's
-    // spelling, symbolic links or hard links.
-    void refuseDatabaseFile(const QString &path) const;
+    // The guard every output of the command passes: none may land on the
+    // database being read.
+    r209::OutputGuard outputGuard() const;
 
 private:
     QString m_folder;

@@ -7,6 +7,7 @@
 #include "session/Error.h"
 #include "session/TGlobal_Library.h"
 #include "tools/Commands.h"
+#include "tools/Interruption.h"
 #include "tools/ReportRequest.h"
 #include "tools/ToolOptions.h"
 
@@ -17,6 +18,7 @@ using r209::Error;
 
 int runRows(const QStringList &arguments)
 {
+    Interruption::install();
     const ReportRequest request(ToolOptions(arguments, ReportRequest::optionNames()));
     r209::TGlobal_Library library;
     request.logOn(library);
@@ -27,7 +29,9 @@ int runRows(const QStringList &arguments)
     if (!out.open(stdout, QIODevice::WriteOnly))
         throw Error(QStringLiteral("Não foi possível escrever as linhas na saída."));
     // The same writer as the preview's CSV files.
-    const r209::exports::ExportResult result = r209::exports::CsvWriter::write(out, rows, r209::R209Query::columnNames());
+    const auto going = [](qsizetype, qsizetype) { return Interruption::received() == 0; };
+    const r209::exports::ExportResult result = r209::exports::CsvWriter::write(out, rows, r209::R209Query::columnNames(), going);
+    Interruption::check();
     if (!result.ok() || !out.flush() || std::ferror(stdout))
         throw Error(QStringLiteral("Não foi possível escrever as linhas na saída."));
     return 0;

@@ -3,6 +3,7 @@
 #include "tools/Commands.h"
 #include "tools/NativePath.h"
 #include "tools/ToolLog.h"
+#include "tools/Interruption.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -49,6 +50,9 @@ int main(int argc, char **argv)
         }
         printUsage();
         return 2;
+    } catch (const Interruption::Interrupted &interrupted) {
+        printFailure(interrupted.message());
+        return 128 + interrupted.signal();
     } catch (const r209::Error &error) {
         printFailure(error.message());
     } catch (const std::exception &error) {

@@ -1,7 +1,10 @@
 #include "viewer/ReportSaver.h"
 
 #include "exports/CsvWriter.h"
+#include "erpdb/OutputGuard.h"
 #include "exports/XlsxWriter.h"
+#include "reportengine/files/FileErrorText.h"
+#include "reportengine/files/WholeFile.h"
 #include "reportengine/definition/Report.h"
 #include "reportengine/definition/RowSource.h"
 #include "reportengine/layout/ReportRun.h"
@@ -12,6 +15,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#include <cerrno>
 
 namespace r209 {
 
@@ -82,10 +87,13 @@ exports::ExportResult ReportSaver::save(engine::ReportRun &run, const engine::Ro
                                         const PreviewDocument &document, const QString &fileName,
                                         const Progress &progress)
 {
+    // The database this process has open is never a place to save to.
+    if (const QString refusal = OutputGuard().fileRefusal(fileName); !refusal.isEmpty())
+        return exports::ExportResult::failed(refusal);
     QSaveFile file(fileName);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return exports::ExportResult::failed(
-            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+        return exports::ExportResult::failed(engine::FileErrorText::writeFailed(fileName, errno, file.errorString()));
 
     exports::ExportResult result;
     switch (formatOf(fileName)) {
@@ -109,9 +117,9 @@ exports::ExportResult ReportSaver::save(engine::ReportRun &run, const engine::Ro
         file.cancelWriting();
         return result;
     }
-    if (!file.commit())
-        return exports::ExportResult::failed(
-            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    QString error;
+    if (!engine::WholeFile::commit(file, &error))
+        return exports::ExportResult::failed(error);
     return result;
 }
 

@@ -18,6 +18,8 @@ namespace r209 {
 // engine's own PDF writer), Excel workbook or CSV (the rows, in the
 // document's table). Files are written whole or not at all: into a
 // temporary file beside the target, renamed over it only when complete.
+// A file of an embedded database the process has open is refused
+// (OutputGuard), as every writer refuses it.
 class ReportSaver
 {
 public:

@@ -1,11 +1,15 @@
 #include "reportengine/painting/ImageFileTarget.h"
 
+#include "reportengine/files/FileErrorText.h"
+#include "reportengine/files/WholeFile.h"
 #include "reportengine/painting/PagePainter.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+
+#include <cerrno>
 
 namespace r209::engine {
 
@@ -61,13 +65,13 @@ bool ImageFileTarget::endPage()
         }
     }
     QSaveFile out(file);
-    // The explicit flush: QSaveFile::commit() renames even when flushing its
-    // buffer fails.
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush() || !out.commit()) {
-        m_error = QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(file, out.errorString());
-        out.cancelWriting();
-        return false;
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+        m_error = FileErrorText::writeFailed(file, errno, out.errorString());
+        return false; // the temporary file goes with `out`
     }
+    if (!WholeFile::commit(out, &m_error))
+        return false;
     m_files.append(file);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "reportengine/painting/ReportFileWriter.h"
 
 #include "reportengine/definition/Report.h"
+#include "reportengine/files/PageFolder.h"
 #include "reportengine/layout/ReportRun.h"
 #include "reportengine/painting/ImageFileTarget.h"
 #include "reportengine/painting/RunPainter.h"
@@ -8,8 +9,6 @@
 
 #include <QDir>
 #include <QIODevice>
-#include <QRegularExpression>
-#include <QSaveFile>
 
 namespace r209::engine {
 
@@ -50,32 +49,9 @@ bool addPages(ReportRun &run, pdf::PdfReportWriter &writer, const ReportFileWrit
     }
 }
 
-// Pages of an earlier, longer report: our own page-NNNN.png files beyond
-// the last page just written. Nothing else in the folder is touched.
-bool removeStalePages(const QString &folder, int pageCount, QString *error)
-{
-    static const QRegularExpression pageFile(QStringLiteral("^page-(\\d{4,})\\.png$"));
-    const QDir dir(folder);
-    const QStringList names = dir.entryList({QStringLiteral("page-*.png")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        const QRegularExpressionMatch match = pageFile.match(name);
-        if (!match.hasMatch())
-            continue;
-        bool ok = false;
-        const int number = match.captured(1).toInt(&ok);
-        if (ok && number >= 1 && number <= pageCount && name == ImageFileTarget::pageFileName(number))
-            continue;
-        if (!QFile::remove(dir.filePath(name))) {
-            setError(error, QStringLiteral("Não foi possível remover a página antiga %1.").arg(dir.filePath(name)));
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
-bool ReportFileWriter::writePdf(ReportRun &run, const QString &fileName, QString *error)
+bool ReportFileWriter::writePdf(ReportRun &run, const QString &fileName, QString *error, const Progress &progress)
 {
     pdf::PdfReportWriter writer(fileName);
     setDocumentInfo(run, writer);
@@ -83,7 +59,11 @@ bool ReportFileWriter::writePdf(ReportRun &run, const QString &fileName, QString
         setError(error, QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, writer.errorString()));
         return false;
     }
-    addPages(run, writer, {});
+    // Cancelled: the writer's temporary file goes with it.
+    if (!addPages(run, writer, progress)) {
+        setError(error, QString());
+        return false;
+    }
     if (!writer.finish()) {
         setError(error, QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, writer.errorString()));
         return false;
@@ -112,36 +92,29 @@ bool ReportFileWriter::writePdf(ReportRun &run, QIODevice &device, const Progres
 
 bool ReportFileWriter::preparePngFolder(const QString &folder, QString *error)
 {
-    const QFileInfo info(folder);
-    if (info.exists() && !info.isDir()) {
-        setError(error, QStringLiteral("%1 não é uma pasta.").arg(folder));
-        return false;
-    }
-    if (!QDir().mkpath(folder)) {
-        setError(error, QStringLiteral("Não foi possível criar a pasta %1.").arg(folder));
-        return false;
-    }
-    // A probe written and removed the way the pages will be written.
-    QSaveFile probe(QDir(folder).filePath(ImageFileTarget::pageFileName(1)));
-    if (!probe.open(QIODevice::WriteOnly)) {
-        setError(error, QStringLiteral("Não foi possível gravar na pasta %1: %2").arg(folder, probe.errorString()));
-        return false;
-    }
-    probe.cancelWriting();
-    return true;
+    // The pages will be made the same way: a staging folder beside it.
+    PageFolder probe(folder);
+    return probe.prepare(error);
 }
 
-bool ReportFileWriter::writePngs(ReportRun &run, const QString &folder, int dotsPerInch, QString *error)
+bool ReportFileWriter::writePngs(ReportRun &run, const QString &folder, int dotsPerInch, QString *error,
+                                 const Progress &progress)
 {
-    if (!preparePngFolder(folder, error))
+    PageFolder pages(folder);
+    if (!pages.prepare(error))
         return false;
-    ImageFileTarget target(folder, run.pageSizeMm(), dotsPerInch);
-    const PaintRunResult result = paintRun(run, target);
+    ImageFileTarget target(pages.stagingPath(), run.pageSizeMm(), dotsPerInch);
+    const auto painted = [&progress](int count, int) { return !progress || progress(count); };
+    const PaintRunResult result = paintRun(run, target, {}, painted);
+    if (result.outcome == PaintRunResult::Outcome::Cancelled) {
+        setError(error, QString());
+        return false;
+    }
     if (!result.ok()) {
         setError(error, result.error);
         return false;
     }
-    return removeStalePages(folder, run.pageCount(), error);
+    return pages.replace(error);
 }
 
 } // namespace r209::engine

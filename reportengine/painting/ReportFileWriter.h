@@ -26,16 +26,21 @@ public:
     // One PDF with one page per laid-out page; fonts embedded as subsets.
     // The pages' display lists are written directly (pdf::PdfReportWriter);
     // paintPage on a QPdfWriter gives the same picture, several times slower.
-    static bool writePdf(ReportRun &run, const QString &fileName, QString *error = nullptr);
+    // False with `error` empty when `progress` cancelled.
+    static bool writePdf(ReportRun &run, const QString &fileName, QString *error = nullptr, const Progress &progress = {});
     // The same into `device`, open for writing (a QSaveFile, say). False
     // with `error` empty when `progress` cancelled.
     static bool writePdf(ReportRun &run, QIODevice &device, const Progress &progress, QString *error = nullptr);
     // One PNG per page, "page-0001.png" … in `folder`, at `dotsPerInch`.
-    // Afterwards the folder holds exactly this run's pages: our page files
-    // beyond the last page are removed; other files are left alone.
-    static bool writePngs(ReportRun &run, const QString &folder, int dotsPerInch = 96, QString *error = nullptr);
-    // Makes `folder` if needed and checks that pages can be written there,
-    // so a caller can refuse a bad folder before writing anything else.
+    // The pages are written into a new folder that replaces `folder` whole
+    // only when every page is written (PageFolder): a failure leaves the
+    // earlier pages. Afterwards the folder holds exactly this run's pages
+    // and the other files it held. False with `error` empty when
+    // `progress` cancelled.
+    static bool writePngs(ReportRun &run, const QString &folder, int dotsPerInch = 96, QString *error = nullptr,
+                          const Progress &progress = {});
+    // Checks that a folder of pages can be made in place of `folder`, so a
+    // caller can refuse a bad folder before writing anything else.
     static bool preparePngFolder(const QString &folder, QString *error = nullptr);
 };
 

@@ -1,5 +1,9 @@
 #include "reportengine/pdf/PdfObjectWriter.h"
 
+#include "reportengine/files/FileErrorText.h"
+
+#include <cerrno>
+
 namespace r209::engine::pdf {
 
 PdfObjectWriter::PdfObjectWriter(const QString &fileName)
@@ -16,8 +20,11 @@ PdfObjectWriter::PdfObjectWriter(QIODevice &device)
 
 bool PdfObjectWriter::open()
 {
-    if (m_device == &m_file && !m_file.open(QIODevice::WriteOnly))
+    errno = 0;
+    if (m_device == &m_file && !m_file.open(QIODevice::WriteOnly)) {
+        fail();
         return false;
+    }
     if (!m_device->isWritable())
         return false;
     // The comment with high bytes tells tools the file is binary.
@@ -58,24 +65,42 @@ bool PdfObjectWriter::finish(int catalog, int info)
     if (m_device != &m_file)
         return !m_failed;
     // Flushed here: QSaveFile::commit() renames even when its own flush fails.
-    if (!m_failed && !m_file.flush()) {
-        m_failed = true;
-        m_error = m_file.errorString();
-    }
+    errno = 0;
+    if (!m_failed && !m_file.flush())
+        fail();
     if (m_failed) {
         m_file.cancelWriting();
         m_file.commit(); // only removes the temporary file
         return false;
     }
-    return m_file.commit();
+    errno = 0;
+    if (!m_file.commit()) {
+        fail();
+        return false;
+    }
+    return true;
+}
+
+QString PdfObjectWriter::errorString() const
+{
+    return FileErrorText::reason(m_errorNumber, m_error.isEmpty() ? m_device->errorString() : m_error);
+}
+
+// Keeps the reason before anything else can change errno or the device's text.
+void PdfObjectWriter::fail()
+{
+    m_errorNumber = errno;
+    m_failed = true;
+    m_error = m_device->errorString();
 }
 
 void PdfObjectWriter::write(const QByteArray &data)
 {
     // After a failed write the rest is only counted: the output is discarded.
-    if (!m_failed && m_device->write(data) != data.size()) {
-        m_failed = true;
-        m_error = m_device->errorString();
+    if (!m_failed) {
+        errno = 0;
+        if (m_device->write(data) != data.size())
+            fail();
     }
     m_position += data.size();
 }

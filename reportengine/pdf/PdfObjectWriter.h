@@ -20,7 +20,8 @@ public:
     explicit PdfObjectWriter(QIODevice &device);
 
     bool open();
-    QString errorString() const { return m_error.isEmpty() ? m_device->errorString() : m_error; }
+    // The failure's reason in the user's words (a full disk says so).
+    QString errorString() const;
 
     int reserve();
     // `dictionary` is the object's whole text, e.g. "<< /Type /Page ... >>".
@@ -33,6 +34,7 @@ public:
 
 private:
     void write(const QByteArray &data);
+    void fail();
 
     QSaveFile m_file; // when writing a file by name: whole or not at all
     QIODevice *m_device = &m_file;
@@ -40,6 +42,7 @@ private:
     qint64 m_position = 0;
     bool m_failed = false;
     QString m_error; // the failed write's reason, kept past cancelWriting()
+    int m_errorNumber = 0; // errno where it failed
 };
 
 } // namespace r209::engine::pdf

@@ -2,6 +2,7 @@
 #include "tests/reportengine/TableRows.h"
 
 #include "exports/CsvWriter.h"
+#include "exports/PackageCheck.h"
 #include "exports/TableTotals.h"
 #include "exports/XlsxWriter.h"
 #include "reportengine/definition/DocumentInfo.h"
@@ -10,6 +11,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -78,6 +80,10 @@ private slots:
     void totalsFollowTheGroups();
     void workbookReadBack();
     void workbookCancelled();
+    void formulaLikeTexts_data();
+    void formulaLikeTexts();
+    void cutPackageFound_data();
+    void cutPackageFound();
 };
 
 void TableExportsTest::csvText()
@@ -227,6 +233,115 @@ void TableExportsTest::workbookCancelled()
     const ExportResult result = XlsxWriter::write(out, many, layout, {}, [](qsizetype written, qsizetype) { return written < 4000; });
     QCOMPARE(result.outcome, ExportResult::Outcome::Cancelled);
     QCOMPARE(out.size(), 0);
+}
+
+// A text a spreadsheet would take for a formula is written behind an
+// apostrophe, in the CSV and in the workbook alike; numbers, the lone "-"
+// and texts that are plain numbers stay as they are; a NUL becomes U+FFFD
+// and the rest of the text is kept.
+void TableExportsTest::formulaLikeTexts_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("written"); // the text read back from both files
+    QTest::addColumn<QString>("csvField"); // the CSV field as written
+    QTest::newRow("equals") << QVariant(QStringLiteral("=HYPERLINK(\"http://x\",\"y\")"))
+                            << QStringLiteral("'=HYPERLINK(\"http://x\",\"y\")")
+                            << QStringLiteral("\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"");
+    QTest::newRow("plus") << QVariant(QStringLiteral("+1+1")) << QStringLiteral("'+1+1") << QStringLiteral("'+1+1");
+    QTest::newRow("minus") << QVariant(QStringLiteral("-2+3")) << QStringLiteral("'-2+3") << QStringLiteral("'-2+3");
+    QTest::newRow("at") << QVariant(QStringLiteral("@SUM(A1)")) << QStringLiteral("'@SUM(A1)") << QStringLiteral("'@SUM(A1)");
+    QTest::newRow("tab") << QVariant(QStringLiteral("\t=1")) << QStringLiteral("'\t=1") << QStringLiteral("'\t=1");
+    QTest::newRow("carriage return") << QVariant(QStringLiteral("\r=1")) << QStringLiteral("'\r=1") << QStringLiteral("\"'\r=1\"");
+    QTest::newRow("untraced lot") << QVariant(QStringLiteral("-")) << QStringLiteral("-") << QStringLiteral("-");
+    QTest::newRow("text that is a number") << QVariant(QStringLiteral("-12.5")) << QStringLiteral("-12.5") << QStringLiteral("-12.5");
+    QTest::newRow("inner equals") << QVariant(QStringLiteral("A=B")) << QStringLiteral("A=B") << QStringLiteral("A=B");
+    QTest::newRow("NUL inside") << QVariant(QStringLiteral("LOTE") + QChar(0) + QStringLiteral("123"))
+                                << QStringLiteral("LOTE\uFFFD123") << QStringLiteral("LOTE\uFFFD123");
+    QTest::newRow("negative weight") << QVariant(-12.5) << QString() << QStringLiteral("-12.5");
+}
+
+void TableExportsTest::formulaLikeTexts()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, written);
+    QFETCH(QString, csvField);
+    TableRows rows({QStringLiteral("V"), QStringLiteral("N")});
+    rows.append({value, 1.0});
+    TableLayout layout;
+    layout.columns = {{QStringLiteral("V"), QStringLiteral("Valor"), QString()}, {QStringLiteral("N"), QStringLiteral("N"), QString()}};
+
+    QBuffer csv;
+    csv.open(QIODevice::WriteOnly);
+    QVERIFY(CsvWriter::write(csv, rows, layout.fields()).ok());
+    QCOMPARE(QString::fromUtf8(csv.data()), QStringLiteral("V,N\r\n") + csvField + QStringLiteral(",1\r\n"));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("v.xlsx"));
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        const ExportResult result = XlsxWriter::write(out, rows, layout, {});
+        QVERIFY2(result.ok(), qPrintable(result.error));
+    }
+    QString error;
+    const QJsonObject book = readXlsx(file, &error);
+    QVERIFY2(!book.isEmpty(), qPrintable(error));
+    const QJsonArray line = book[QStringLiteral("sheets")][0][QStringLiteral("rows")].toArray().at(1).toArray();
+    const QJsonArray read = cell(line, QStringLiteral("A"));
+    if (value.typeId() == QMetaType::Double) {
+        QCOMPARE(read.at(1).toString(), QStringLiteral("n"));
+        QCOMPARE(read.at(2).toDouble(), value.toDouble());
+    } else {
+        QCOMPARE(read.at(1).toString(), QStringLiteral("s"));
+        QCOMPARE(read.at(2).toString(), written);
+    }
+    // The next cell is still there: nothing was cut at the NUL.
+    QCOMPARE(cell(line, QStringLiteral("B")).at(2).toDouble(), 1.0);
+}
+
+// A workbook whose parts were cut short (as by a full disk under the
+// library's unchecked writes) is found before it replaces anything.
+void TableExportsTest::cutPackageFound_data()
+{
+    QTest::addColumn<QString>("damage"); // Python run on the package at sys.argv[1]
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("as written") << QString() << true;
+    QTest::newRow("a sheet's XML cut, the package rebuilt sound")
+        << QStringLiteral("import sys, zipfile\n"
+                          "p = sys.argv[1]\n"
+                          "parts = [(i, zipfile.ZipFile(p).read(i.filename)) for i in zipfile.ZipFile(p).infolist()]\n"
+                          "with zipfile.ZipFile(p, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                          "    for i, data in parts:\n"
+                          "        z.writestr(i.filename, data[:len(data) * 2 // 3] if i.filename.endswith('sheet1.xml') else data)\n")
+        << false;
+    QTest::newRow("the file cut") << QStringLiteral("import os, sys\nos.truncate(sys.argv[1], os.path.getsize(sys.argv[1]) - 300)\n") << false;
+    QTest::newRow("a byte changed in a part")
+        << QStringLiteral("import sys\np = sys.argv[1]\nb = bytearray(open(p, 'rb').read())\nb[200] ^= 0xFF\nopen(p, 'wb').write(b)\n") << false;
+}
+
+void TableExportsTest::cutPackageFound()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, whole);
+    TableRows many({QStringLiteral("A"), QStringLiteral("B")});
+    for (int i = 0; i < 3000; ++i)
+        many.append({double(i), QStringLiteral("linha %1").arg(i)});
+    TableLayout layout;
+    layout.columns = {{QStringLiteral("A"), QStringLiteral("A"), QString()}, {QStringLiteral("B"), QStringLiteral("B"), QString()}};
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("v.xlsx"));
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QVERIFY(XlsxWriter::write(out, many, layout, {}).ok());
+    }
+    if (!damage.isEmpty()) {
+        QProcess python;
+        python.start(QStringLiteral("python3"), {QStringLiteral("-c"), damage, file});
+        QVERIFY(python.waitForFinished(60000) && python.exitCode() == 0);
+    }
+    const QString problem = PackageCheck::problem(file);
+    QVERIFY2(problem.isEmpty() == whole, qPrintable(problem));
 }
 
 QTEST_GUILESS_MAIN(TableExportsTest)

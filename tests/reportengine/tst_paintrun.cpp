@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QGuiApplication>
 #include <QPdfWriter>
 #include <QProcess>
@@ -82,6 +83,7 @@ private slots:
     void failingDevices();
     void cancelledByProgress();
     void imagePagesAndTheirRemoval();
+    void pageFolderReplacedWhole();
     void documentInfoComesFromTheReport();
     void noProductKnowledgeByDefault();
 };
@@ -204,6 +206,54 @@ void PaintRunTest::imagePagesAndTheirRemoval()
     const PaintRunResult result = paintRun(again, target, {}, [](int painted, int) { return painted < 2; });
     QCOMPARE(result.outcome, PaintRunResult::Outcome::Cancelled);
     QVERIFY(QDir(other).entryList({QStringLiteral("*.png")}, QDir::Files).isEmpty());
+}
+
+// A folder of pages is replaced only once every new page is written: a
+// cancelled run leaves the earlier pages byte for byte and no staging
+// folder beside them; a complete one leaves its pages and the other files.
+void PaintRunTest::pageFolderReplacedWhole()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("pages"));
+    const auto snapshot = [&folder] {
+        QMap<QString, QByteArray> files;
+        for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+            QFile file(QDir(folder).filePath(name));
+            files.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        }
+        return files;
+    };
+    PagedReport three(3);
+    ReportRun first(three.report, three.rows);
+    QString error;
+    QVERIFY2(ReportFileWriter::writePngs(first, folder, 50, &error), qPrintable(error));
+    QFile notes(QDir(folder).filePath(QStringLiteral("notas.txt")));
+    QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("anotações") > 0);
+    notes.close();
+    const QMap<QString, QByteArray> before = snapshot();
+    QCOMPARE(before.size(), 4);
+
+    PagedReport one(1);
+    ReportRun cancelled(one.report, one.rows);
+    QVERIFY(!ReportFileWriter::writePngs(cancelled, folder, 72, &error, [](int) { return false; }));
+    QVERIFY(error.isEmpty());
+    QVERIFY(snapshot() == before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("pages")});
+
+    ReportRun shorter(one.report, one.rows);
+    QVERIFY2(ReportFileWriter::writePngs(shorter, folder, 72, &error), qPrintable(error));
+    const QMap<QString, QByteArray> after = snapshot();
+    QCOMPARE(after.keys(), (QStringList{QStringLiteral("notas.txt"), QStringLiteral("page-0001.png")}));
+    QCOMPARE(after.value(QStringLiteral("notas.txt")), before.value(QStringLiteral("notas.txt")));
+    QVERIFY(after.value(QStringLiteral("page-0001.png")) != before.value(QStringLiteral("page-0001.png")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("pages")});
+
+    // A folder holding folders is not a folder of pages: refused untouched.
+    QVERIFY(QDir(folder).mkdir(QStringLiteral("sub")));
+    ReportRun refused(one.report, one.rows);
+    QVERIFY(!ReportFileWriter::writePngs(refused, folder, 72, &error));
+    QVERIFY2(error.contains(QStringLiteral("outras pastas")), qPrintable(error));
+    QCOMPARE(snapshot(), after);
 }
 
 void PaintRunTest::documentInfoComesFromTheReport()

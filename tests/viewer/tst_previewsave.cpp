@@ -2,7 +2,9 @@
 #include "tests/exports/XlsxReader.h"
 #include "PdfText.h"
 
+#include "erpdb/EmbeddedDatabase.h"
 #include "exports/CsvWriter.h"
+#include "FixtureDatabase.h"
 #include "viewer/ReportSaver.h"
 
 #include <QBuffer>
@@ -67,6 +69,8 @@ private slots:
     void replaceOnlyWhenTheUserAgrees();
     void failureLeavesTheOldFile();
     void cancelLeavesNothing();
+    void databaseOfTheSessionRefused_data();
+    void databaseOfTheSessionRefused();
 };
 
 void PreviewSaveTest::initTestCase()
@@ -238,6 +242,41 @@ void PreviewSaveTest::cancelLeavesNothing()
     QVERIFY(!QFile::exists(file));
     QVERIFY(p.preview.L_Status->text().contains(QStringLiteral("cancelada")));
     QCOMPARE(strays(dir.path(), {}), QStringList());
+}
+
+// The embedded database a session of this process has open is never a
+// place to save to, whatever the format and however it is named.
+void PreviewSaveTest::databaseOfTheSessionRefused_data()
+{
+    QTest::addColumn<QString>("name"); // in the database folder, or a link beside it
+    QTest::addColumn<bool>("link");    // a symbolic link to zovek.db, made beside the folder
+    QTest::newRow("PDF over a schema file") << "zovek_ven.db" << false;
+    QTest::newRow("workbook into the folder") << "linhas.xlsx" << false;
+    QTest::newRow("CSV through a symbolic link") << "../ligacao.csv" << true;
+}
+
+void PreviewSaveTest::databaseOfTheSessionRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, link);
+    FixtureDatabase database(FixtureDatabase::Backend::Embedded);
+    const QString connection = QStringLiteral("salvar-sobre-o-banco");
+    database.openLogin(connection);
+    const QString file = QDir(database.folder()).filePath(name);
+    if (link)
+        QVERIFY(QFile::link(QDir(database.folder()).filePath(QStringLiteral("zovek.db")), file));
+    const QByteArray schemaFile = contents(QDir(database.folder()).filePath(QStringLiteral("zovek.db")));
+    const QStringList files = QDir(database.folder()).entryList(QDir::Files | QDir::Hidden);
+    OpenPreview p(50);
+    QVERIFY(p.open());
+    const exports::ExportResult result = p.preview.ppViewer1->saveAs(file, {});
+    EmbeddedDatabase::close(connection);
+    if (link)
+        QFile::remove(file);
+    QCOMPARE(result.outcome, exports::ExportResult::Outcome::Failed);
+    QVERIFY2(result.error.contains(QStringLiteral("banco de dados")), qPrintable(result.error));
+    QCOMPARE(QDir(database.folder()).entryList(QDir::Files | QDir::Hidden), files);
+    QCOMPARE(contents(QDir(database.folder()).filePath(QStringLiteral("zovek.db"))), schemaFile);
 }
 
 QTEST_MAIN(PreviewSaveTest)

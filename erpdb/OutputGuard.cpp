@@ -1,0 +1,127 @@
+#include "erpdb/OutputGuard.h"
+
+#include "erpdb/EmbeddedSchema.h"
+#include "session/Error.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <sys/stat.h>
+
+namespace r209 {
+
+namespace {
+
+// The same file as `other` (device and inode), both existing.
+bool sameFile(const QString &path, const QString &other)
+{
+    struct stat a{};
+    struct stat b{};
+    return ::stat(QFile::encodeName(path).constData(), &a) == 0 && ::stat(QFile::encodeName(other).constData(), &b) == 0
+        && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// `path` with every existing part resolved, also when the file or the last
+// folders do not exist yet.
+QString resolvedPath(const QString &path)
+{
+    QFileInfo info(QFileInfo(path).absoluteFilePath());
+    QStringList missing;
+    while (!info.exists() && !info.isSymLink() && !info.isRoot()) {
+        missing.prepend(info.fileName());
+        info = QFileInfo(info.absolutePath());
+    }
+    QString resolved = info.canonicalFilePath();
+    if (resolved.isEmpty())
+        resolved = info.absoluteFilePath();
+    for (const QString &part : std::as_const(missing))
+        resolved = QDir(resolved).filePath(part);
+    return QDir::cleanPath(resolved);
+}
+
+// `path` is `folder` or lies under it (both resolved).
+bool within(const QString &path, const QString &folder)
+{
+    return path == folder || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
+QString databaseFileRefusal(const QString &path)
+{
+    return QStringLiteral("O arquivo de saída %1 é um arquivo do banco de dados que está sendo lido; escolha outro nome.").arg(path);
+}
+
+} // namespace
+
+OutputGuard::OutputGuard(const QStringList &databaseFolders)
+{
+    for (const QString &folder : databaseFolders + openDatabaseFolders()) {
+        const QString canonical = QFileInfo(folder).canonicalFilePath();
+        if (!canonical.isEmpty() && !m_folders.contains(canonical))
+            m_folders.append(canonical);
+    }
+}
+
+QStringList OutputGuard::openDatabaseFolders()
+{
+    QStringList folders;
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        const QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (!db.isOpen() || db.driverName() != QLatin1String("QSQLITE"))
+            continue;
+        QSqlQuery list(db);
+        if (!list.exec(QStringLiteral("PRAGMA database_list")))
+            continue;
+        while (list.next()) {
+            const QString file = list.value(2).toString();
+            if (!file.isEmpty())
+                folders.append(QFileInfo(file).absolutePath());
+        }
+    }
+    folders.removeDuplicates();
+    return folders;
+}
+
+QString OutputGuard::fileRefusal(const QString &path) const
+{
+    const QString target = resolvedPath(path);
+    static const QStringList companions{QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+    for (const QString &folder : m_folders) {
+        // Anything written into the folder could one day be taken for a
+        // schema file or one of SQLite's; the folder is the database's own.
+        if (within(target, folder))
+            return databaseFileRefusal(path);
+        for (const QString &schema : EmbeddedSchema::schemaNames()) {
+            const QString file = EmbeddedSchema::fileOf(folder, schema);
+            for (const QString &suffix : companions) {
+                if (sameFile(path, file + suffix))
+                    return databaseFileRefusal(path);
+            }
+        }
+    }
+    return {};
+}
+
+QString OutputGuard::folderRefusal(const QString &folder) const
+{
+    const QString target = resolvedPath(folder);
+    for (const QString &database : m_folders) {
+        if (within(target, database) || within(database, target))
+            return QStringLiteral("A pasta %1 é ou contém a pasta do banco de dados que está sendo lido; escolha outra pasta.").arg(folder);
+    }
+    return {};
+}
+
+void OutputGuard::checkFile(const QString &path) const
+{
+    if (const QString refusal = fileRefusal(path); !refusal.isEmpty())
+        throw Error(refusal);
+}
+
+void OutputGuard::checkFolder(const QString &folder) const
+{
+    if (const QString refusal = folderRefusal(folder); !refusal.isEmpty())
+        throw Error(refusal);
+}
+
+} // namespace r209
