@@ -154,31 +154,59 @@ private slots:
         QVERIFY2(run.out.contains("sa\\xEDdas-" + command + "/" + name), run.out.constData());
     }
 
-    // A name still to be made cannot be written by Qt unless it is UTF-8:
-    // refused in one line that shows the byte, and nothing is written.
-    void newNameNotUtf8Refused_data()
+    // A name still to be made whose bytes are not UTF-8 is made under that
+    // very name; a command that fails leaves nothing behind.
+    void newNameNotUtf8_data()
     {
         QTest::addColumn<QByteArray>("command");
         QTest::addColumn<QByteArray>("option");
-        QTest::newRow("pdf --out") << QByteArray("pdf") << QByteArray("--out");
-        QTest::newRow("xlsx --out") << QByteArray("xlsx") << QByteArray("--out");
-        QTest::newRow("db demo DIR") << QByteArray("db demo") << QByteArray();
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("pdf --out") << QByteArray("pdf") << QByteArray("--out") << QByteArray("sa\xed" "da.pdf") << true;
+        QTest::newRow("xlsx --out") << QByteArray("xlsx") << QByteArray("--out") << QByteArray("sa\xed" "da.xlsx") << true;
+        QTest::newRow("db demo DIR") << QByteArray("db demo") << QByteArray() << QByteArray("pre\xe7os") << true;
+        QTest::newRow("pdf --out, wrong password") << QByteArray("pdf") << QByteArray("--out") << QByteArray("sa\xed" "da.pdf")
+                                                   << false;
     }
-    void newNameNotUtf8Refused()
+    void newNameNotUtf8()
     {
         QFETCH(QByteArray, command);
         QFETCH(QByteArray, option);
+        QFETCH(QByteArray, name);
+        QFETCH(bool, succeeds);
         QTemporaryDir out;
-        const QByteArray target = QFile::encodeName(out.path()) + "/sa\xed" "da";
+        const QByteArray target = QFile::encodeName(out.path()) + '/' + name;
         QList<QByteArray> arguments;
-        if (option.isEmpty())
-            arguments = QList<QByteArray>(command.split(' ')) << target;
-        else
+        if (option.isEmpty()) {
+            arguments = QList<QByteArray>(command.split(' ')) << target << "--orders" << "5";
+        } else {
             arguments = reportArguments(command, m_database) << option << target;
+            if (!succeeds)
+                arguments[arguments.indexOf("--password") + 1] = "errada";
+        }
+        const ToolRun run = runWithBytes(arguments);
+        if (!succeeds) {
+            QVERIFY2(oneLineFailure(run), run.err.constData());
+            QCOMPARE(namesIn(QFile::encodeName(out.path())), QList<QByteArray>());
+            return;
+        }
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(namesIn(QFile::encodeName(out.path())), QList<QByteArray>{name});
+        if (option.isEmpty())
+            QCOMPARE(namesIn(target).size(), 7);
+        struct stat info{};
+        QVERIFY(::stat(target.constData(), &info) == 0 && info.st_size > 0);
+        QVERIFY2(!run.out.contains("/proc/") && !run.out.contains(".r209-"), run.out.constData());
+    }
+
+    // A password is never shown, also when refused for its bytes.
+    void passwordNotUtf8Refused()
+    {
+        QList<QByteArray> arguments = reportArguments("rows", m_database);
+        arguments[arguments.indexOf("--password") + 1] = "segr\xe9" "do";
         const ToolRun run = runWithBytes(arguments);
         QVERIFY2(oneLineFailure(run), run.err.constData());
-        QVERIFY2(run.err.contains("sa\\xEDda") && run.err.contains("UTF-8"), run.err.constData());
-        QCOMPARE(namesIn(QFile::encodeName(out.path())), QList<QByteArray>());
+        QVERIFY2(run.err.contains("senha") && !run.err.contains("segr"), run.err.constData());
     }
 
     // Control characters typed in an argument reach the error line escaped.
