@@ -33,6 +33,11 @@ struct StandIn
     QByteArray name; // UTF-8, hidden
     QByteArray wanted;
     QString through;
+    // An existing file is linked under the stand-in name, so that a
+    // command reading it reads it; while the stand-in is still that file
+    // (device and inode), nothing was written.
+    dev_t device = 0;
+    ino_t inode = 0;
 };
 
 QList<StandIn> &standIns()
@@ -60,10 +65,15 @@ QString throughDescriptor(int descriptor)
 }
 
 // The stand-in for `leaf` in the folder `parent`, keeping a plain
-// extension so that commands which look at it see the same.
+// extension so that commands which look at it see the same. An existing
+// file is linked under that name; when the folder takes no link (read-only)
+// the path is the file's own descriptor, enough to read it. Empty when
+// neither works.
 QString standInFor(const QByteArray &raw, const QByteArray &parent, const QByteArray &leaf)
 {
     const int folder = openFolder(parent, TerminalText::ofBytes(parent.isEmpty() ? QByteArray(".") : parent));
+    struct stat existing{};
+    const bool exists = ::fstatat(folder, leaf.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
     const qsizetype dot = leaf.lastIndexOf('.');
     QByteArray extension = dot > 0 ? leaf.mid(dot) : QByteArray();
     for (const char c : extension.mid(1)) {
@@ -79,6 +89,17 @@ QString standInFor(const QByteArray &raw, const QByteArray &parent, const QByteA
         struct stat info{};
         if (::fstatat(folder, standIn.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
             break;
+    }
+    if (exists) {
+        if (::linkat(folder, leaf.constData(), folder, standIn.name.constData(), 0) != 0) {
+            const int self = ::openat(folder, leaf.constData(), O_PATH | O_CLOEXEC);
+            if (self < 0)
+                throw Error(QStringLiteral("Não foi possível abrir \"%1\": %2").arg(TerminalText::ofBytes(raw), systemError(errno)));
+            madePaths().append({throughDescriptor(self), raw});
+            return throughDescriptor(self);
+        }
+        standIn.device = existing.st_dev;
+        standIn.inode = existing.st_ino;
     }
     standIn.through = throughDescriptor(folder) + QLatin1Char('/') + QString::fromUtf8(standIn.name);
     standIns().append(standIn);
@@ -145,7 +166,10 @@ void NativePath::finish(bool succeeded)
     for (qsizetype i = 0; i < pending.size(); ++i) {
         const StandIn &standIn = pending[i];
         struct stat info{};
-        if (!succeeded || ::fstatat(standIn.folder, standIn.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (::fstatat(standIn.folder, standIn.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const bool untouched = standIn.inode != 0 && info.st_dev == standIn.device && info.st_ino == standIn.inode;
+        if (!succeeded || untouched) {
             removeStandIn(standIn);
             continue;
         }

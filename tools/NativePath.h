@@ -15,8 +15,8 @@ public:
     // `raw` itself when it is UTF-8, else the same path through its
     // folder's descriptor. When the bytes that are not UTF-8 are in the last
     // name and no folder has it (a file, or a name still to be made), the
-    // path is a hidden stand-in name in the same folder, which finish()
-    // renames. Throws r209::Error when a folder cannot be opened, or for a
+    // path is a hidden stand-in name in the same folder (an existing file
+    // linked there, so it reads the same), which finish() settles. Throws r209::Error when a folder cannot be opened, or for a
     // `secret` (a password) that is not UTF-8.
     static QString argument(const QByteArray &raw, bool secret = false);
     // After the command: what it made under a stand-in name gets the name
