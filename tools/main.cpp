@@ -45,9 +45,13 @@ int main(int argc, char **argv)
         for (int i = 1; i < argc; ++i)
             arguments.append(NativePath::argument(QByteArray(argv[i]), arguments.value(i - 2) == QStringLiteral("--password")));
         for (const ToolCommand &command : toolCommands()) {
-            if (arguments.mid(0, command.words.size()) == command.words)
-                return command.run(arguments.mid(command.words.size()));
+            if (arguments.mid(0, command.words.size()) == command.words) {
+                const int status = command.run(arguments.mid(command.words.size()));
+                NativePath::finish(status == 0);
+                return status;
+            }
         }
+        NativePath::finish(false);
         printUsage();
         return 2;
     } catch (const Interruption::Interrupted &interrupted) {
@@ -59,6 +63,11 @@ int main(int argc, char **argv)
         printFailure(QString::fromUtf8(error.what()));
     } catch (...) {
         printFailure(QStringLiteral("erro desconhecido"));
+    }
+    try {
+        NativePath::finish(false);
+    } catch (...) {
+        // Removing stand-ins throws nothing; the failure is already told.
     }
     return 1;
 }

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <cerrno>
 #include <dirent.h>
+#include <ftw.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +63,23 @@ QList<QByteArray> namesIn(const QByteArray &folder)
     return names;
 }
 
+// Removes a folder and everything in it by their bytes (QDir, which
+// decodes names, would miss those that are not UTF-8).
+void removeTree(const QByteArray &folder)
+{
+    ::nftw(
+        folder.constData(), [](const char *path, const struct stat *, int, FTW *) { return ::remove(path); }, 16,
+        FTW_DEPTH | FTW_PHYS);
+}
+
+// A temporary folder removed by its bytes.
+struct ByteTemporaryDir
+{
+    QTemporaryDir dir;
+    QByteArray path() const { return QFile::encodeName(dir.path()); }
+    ~ByteTemporaryDir() { removeTree(path()); }
+};
+
 bool oneLineFailure(const ToolRun &run)
 {
     return run.exitCode == 1 && run.err.startsWith("r209: ") && run.err.endsWith('\n') && run.err.count('\n') == 1;
@@ -73,10 +92,17 @@ QString demoPassword()
     return settings.value(QStringLiteral("demo/password")).toString();
 }
 
+// The password of the demo made first: later demos get passwords of their own.
+QByteArray firstDemoPassword()
+{
+    static const QByteArray password = demoPassword().toUtf8();
+    return password;
+}
+
 QList<QByteArray> reportArguments(const QByteArray &command, const QByteArray &folder)
 {
     const QByteArray today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toUtf8();
-    return {command, "--db", folder, "--user", "DEMO", "--password", demoPassword().toUtf8(), "--company", "1",
+    return {command, "--db", folder, "--user", "DEMO", "--password", firstDemoPassword(), "--company", "1",
             "--from", today, "--to", today};
 }
 
@@ -86,7 +112,7 @@ class ArgumentBytesTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    ByteTemporaryDir m_dir;
     // "café" in Latin-1: one byte E9, which is no UTF-8.
     QByteArray m_latin1;
     QByteArray m_database;
@@ -94,8 +120,8 @@ class ArgumentBytesTest : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        m_latin1 = QFile::encodeName(m_dir.path()) + "/caf\xe9";
+        QVERIFY(m_dir.dir.isValid());
+        m_latin1 = m_dir.path() + "/caf\xe9";
         QVERIFY(::mkdir(m_latin1.constData(), 0700) == 0);
         // A demo database inside the Latin-1 folder, made through it.
         m_database = m_latin1 + "/banco";
@@ -103,8 +129,9 @@ private slots:
         QVERIFY2(made.exitCode == 0, made.err.constData());
         QCOMPARE(namesIn(m_latin1), QList<QByteArray>{"banco"});
         QCOMPARE(namesIn(m_database).size(), 7);
+        QVERIFY(!firstDemoPassword().isEmpty());
         // Nothing under a look-alike name beside it.
-        QCOMPARE(namesIn(QFile::encodeName(m_dir.path())), QList<QByteArray>{"caf\xe9"});
+        QCOMPARE(namesIn(m_dir.path()), QList<QByteArray>{"caf\xe9"});
     }
 
     void databaseFolderNamedInLatin1_data()
@@ -119,8 +146,8 @@ private slots:
         QByteArray path = m_database;
         if (folder != "banco") {
             // The same files under a folder whose own name is Latin-1.
-            const QByteArray parent = QFile::encodeName(m_dir.path()) + "/bancos";
-            path = QFile::encodeName(m_dir.path()) + '/' + folder;
+            const QByteArray parent = m_dir.path() + "/bancos";
+            path = m_dir.path() + '/' + folder;
             QVERIFY(::mkdir(parent.constData(), 0700) == 0 || errno == EEXIST);
             QVERIFY(::mkdir(path.constData(), 0700) == 0 || errno == EEXIST);
             for (const QByteArray &name : namesIn(m_database))
@@ -140,7 +167,7 @@ private slots:
     void outputInLatin1Folder()
     {
         QFETCH(QByteArray, command);
-        const QByteArray folder = QFile::encodeName(m_dir.path()) + "/sa\xed" "das-" + command;
+        const QByteArray folder = m_dir.path() + "/sa\xed" "das-" + command;
         QVERIFY(::mkdir(folder.constData(), 0700) == 0);
         const QByteArray name = "relatório." + command;
         QList<QByteArray> arguments = reportArguments(command, m_database);
@@ -154,31 +181,80 @@ private slots:
         QVERIFY2(run.out.contains("sa\\xEDdas-" + command + "/" + name), run.out.constData());
     }
 
-    // A name still to be made cannot be written by Qt unless it is UTF-8:
-    // refused in one line that shows the byte, and nothing is written.
-    void newNameNotUtf8Refused_data()
+    // A name still to be made whose bytes are not UTF-8 is made under that
+    // very name; a command that fails leaves nothing behind.
+    void newNameNotUtf8_data()
     {
         QTest::addColumn<QByteArray>("command");
         QTest::addColumn<QByteArray>("option");
-        QTest::newRow("pdf --out") << QByteArray("pdf") << QByteArray("--out");
-        QTest::newRow("xlsx --out") << QByteArray("xlsx") << QByteArray("--out");
-        QTest::newRow("db demo DIR") << QByteArray("db demo") << QByteArray();
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("pdf --out") << QByteArray("pdf") << QByteArray("--out") << QByteArray("sa\xed" "da.pdf") << true;
+        QTest::newRow("xlsx --out") << QByteArray("xlsx") << QByteArray("--out") << QByteArray("sa\xed" "da.xlsx") << true;
+        QTest::newRow("db demo DIR") << QByteArray("db demo") << QByteArray() << QByteArray("pre\xe7os") << true;
+        QTest::newRow("pdf --out over an earlier file") << QByteArray("pdf") << QByteArray("--out")
+                                                        << QByteArray("anterior-sa\xed" "da.pdf") << true;
+        QTest::newRow("pdf --out, wrong password") << QByteArray("pdf") << QByteArray("--out") << QByteArray("sa\xed" "da.pdf")
+                                                   << false;
     }
-    void newNameNotUtf8Refused()
+    void newNameNotUtf8()
     {
         QFETCH(QByteArray, command);
         QFETCH(QByteArray, option);
-        QTemporaryDir out;
-        const QByteArray target = QFile::encodeName(out.path()) + "/sa\xed" "da";
+        QFETCH(QByteArray, name);
+        QFETCH(bool, succeeds);
+        ByteTemporaryDir out;
+        const QByteArray target = out.path() + '/' + name;
         QList<QByteArray> arguments;
-        if (option.isEmpty())
-            arguments = QList<QByteArray>(command.split(' ')) << target;
-        else
+        if (option.isEmpty()) {
+            arguments = QList<QByteArray>(command.split(' ')) << target << "--orders" << "5";
+        } else {
             arguments = reportArguments(command, m_database) << option << target;
+            if (!succeeds)
+                arguments[arguments.indexOf("--password") + 1] = "errada";
+        }
+        // An earlier file of that name: replaced by the new one, or kept as
+        // it was when the command fails.
+        const QByteArray earlier("earlier report");
+        if (name.startsWith("anterior") || !succeeds) {
+            QFile file;
+            QVERIFY(file.open(::fdopen(::open(target.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600), "w"),
+                              QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+            QVERIFY(file.write(earlier) == earlier.size());
+        }
+        const ToolRun run = runWithBytes(arguments);
+        const auto contents = [&target] {
+            QFile file;
+            if (!file.open(::fdopen(::open(target.constData(), O_RDONLY | O_CLOEXEC), "r"), QIODevice::ReadOnly,
+                           QFileDevice::AutoCloseHandle))
+                return QByteArray();
+            return file.readAll();
+        };
+        if (!succeeds) {
+            QVERIFY2(oneLineFailure(run), run.err.constData());
+            QCOMPARE(namesIn(out.path()), QList<QByteArray>{name});
+            QCOMPARE(contents(), earlier);
+            return;
+        }
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        if (name.startsWith("anterior"))
+            QVERIFY(contents().startsWith("%PDF"));
+        QCOMPARE(namesIn(out.path()), QList<QByteArray>{name});
+        if (option.isEmpty())
+            QCOMPARE(namesIn(target).size(), 7);
+        struct stat info{};
+        QVERIFY(::stat(target.constData(), &info) == 0 && info.st_size > 0);
+        QVERIFY2(!run.out.contains("/proc/") && !run.out.contains(".r209-"), run.out.constData());
+    }
+
+    // A password is never shown, also when refused for its bytes.
+    void passwordNotUtf8Refused()
+    {
+        QList<QByteArray> arguments = reportArguments("rows", m_database);
+        arguments[arguments.indexOf("--password") + 1] = "segr\xe9" "do";
         const ToolRun run = runWithBytes(arguments);
         QVERIFY2(oneLineFailure(run), run.err.constData());
-        QVERIFY2(run.err.contains("sa\\xEDda") && run.err.contains("UTF-8"), run.err.constData());
-        QCOMPARE(namesIn(QFile::encodeName(out.path())), QList<QByteArray>());
+        QVERIFY2(run.err.contains("senha") && !run.err.contains("segr"), run.err.constData());
     }
 
     // Control characters typed in an argument reach the error line escaped.
