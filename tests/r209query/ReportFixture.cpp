@@ -17,7 +17,10 @@ ReportFixture::ReportFixture()
             exec(QStringLiteral("PRAGMA %1.synchronous = OFF").arg(schema));
     }
     addCompany(1, 1234, 0);
-    allowCompany(1);
+    // The query's own filters are tried on companies 1 to 4; the server
+    // shows a company's rows only to its users.
+    for (int company = 1; company <= 4; ++company)
+        allowCompany(company);
     addCustomer(10, {QStringLiteral("Açougue Boi Gordo Ltda"), QStringLiteral("12345678000195"),
                      QStringLiteral("110042490114"), QStringLiteral("J"), QStringLiteral("SP"),
                      QStringLiteral("01310-100"), QStringLiteral("Avenida Paulista"), QStringLiteral("1000"),

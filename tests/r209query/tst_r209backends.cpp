@@ -97,6 +97,14 @@ private slots:
             QCOMPARE(server.fields()[c].name, embedded.fields()[c].name);
             QCOMPARE(server.fields()[c].type.id(), embedded.fields()[c].type.id());
         }
+        // Company 4 is not the demo user's: the server's row-level security
+        // shows none of its rows, where the embedded database leaves that
+        // check to the client.
+        if (company == 4) {
+            QCOMPARE(server.rowCount(), 0);
+            QVERIFY(embedded.rowCount() > 0);
+            return;
+        }
         QCOMPARE(server.rowCount(), embedded.rowCount());
         if (QByteArray(QTest::currentDataTag()) == "company 1, whole demo")
             QVERIFY2(embedded.rowCount() > 50, "the demo should give company 1 a report of some size");

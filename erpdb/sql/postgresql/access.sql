@@ -1,7 +1,8 @@
 -- Row-level security on every ERP table, forced for the owner too. No row is
 -- visible to a backend that has not proved the role secret; rows of a company
 -- only to users the permission table allows it. The functions are called as
--- (SELECT f()), so each runs once per statement instead of once per row.
+-- (SELECT f()), so each runs once per statement instead of once per row
+-- (zovek.prova in routines.sql says why its test is IS NOT NULL).
 -- Rows without a company of their own follow their order where that costs
 -- little (the invoices and the order items, one index probe per row); the
 -- rest (lots of an item, quarterings, products, customers, slaughter
@@ -11,64 +12,64 @@
 ALTER TABLE zovek_fis.empresa ENABLE ROW LEVEL SECURITY;
 ALTER TABLE zovek_fis.empresa FORCE ROW LEVEL SECURITY;
 CREATE POLICY zovek_empresa ON zovek_fis.empresa FOR SELECT
-    USING ((SELECT zovek.provado()) AND codigo_empresa = ANY ((SELECT zovek.empresas_do_usuario())::integer[]));
+    USING ((SELECT zovek.prova()) IS NOT NULL AND codigo_empresa = ANY ((SELECT zovek.empresas_do_usuario())::integer[]));
 
 ALTER TABLE zovek_ven.pedido ENABLE ROW LEVEL SECURITY;
 ALTER TABLE zovek_ven.pedido FORCE ROW LEVEL SECURITY;
 CREATE POLICY zovek_empresa ON zovek_ven.pedido FOR SELECT
-    USING ((SELECT zovek.provado()) AND codigo_empresa = ANY ((SELECT zovek.empresas_do_usuario())::integer[]));
+    USING ((SELECT zovek.prova()) IS NOT NULL AND codigo_empresa = ANY ((SELECT zovek.empresas_do_usuario())::integer[]));
 
 ALTER TABLE zovek_ven.parametros ENABLE ROW LEVEL SECURITY;
 ALTER TABLE zovek_ven.parametros FORCE ROW LEVEL SECURITY;
 CREATE POLICY zovek_empresa ON zovek_ven.parametros FOR SELECT
-    USING ((SELECT zovek.provado()) AND codigo_empresa = ANY ((SELECT zovek.empresas_do_usuario())::integer[]));
+    USING ((SELECT zovek.prova()) IS NOT NULL AND codigo_empresa = ANY ((SELECT zovek.empresas_do_usuario())::integer[]));
 
 ALTER TABLE zovek_ven.romaneio ENABLE ROW LEVEL SECURITY;
 ALTER TABLE zovek_ven.romaneio FORCE ROW LEVEL SECURITY;
 CREATE POLICY zovek_empresa ON zovek_ven.romaneio FOR SELECT
-    USING ((SELECT zovek.provado()) AND codigo_empresa = ANY ((SELECT zovek.empresas_do_usuario())::integer[]));
+    USING ((SELECT zovek.prova()) IS NOT NULL AND codigo_empresa = ANY ((SELECT zovek.empresas_do_usuario())::integer[]));
 
 -- Through the order (whose own policy applies inside the EXISTS).
 ALTER TABLE zovek_ven.item_pedido ENABLE ROW LEVEL SECURITY;
 ALTER TABLE zovek_ven.item_pedido FORCE ROW LEVEL SECURITY;
 CREATE POLICY zovek_empresa ON zovek_ven.item_pedido FOR SELECT
-    USING ((SELECT zovek.provado())
+    USING ((SELECT zovek.prova()) IS NOT NULL
            AND EXISTS (SELECT 1 FROM zovek_ven.pedido p WHERE p.sequencial_pedido = item_pedido.sequencial_pedido));
 
 ALTER TABLE zovek_mat.nota_saida ENABLE ROW LEVEL SECURITY;
 ALTER TABLE zovek_mat.nota_saida FORCE ROW LEVEL SECURITY;
 CREATE POLICY zovek_empresa ON zovek_mat.nota_saida FOR SELECT
-    USING ((SELECT zovek.provado())
+    USING ((SELECT zovek.prova()) IS NOT NULL
            AND EXISTS (SELECT 1 FROM zovek_ven.pedido p WHERE p.sequencial_pedido = nota_saida.sequencial_pedido));
 
 -- Each user sees only their own permissions.
 ALTER TABLE zovek.permissao_empresa ENABLE ROW LEVEL SECURITY;
 ALTER TABLE zovek.permissao_empresa FORCE ROW LEVEL SECURITY;
 CREATE POLICY zovek_usuario ON zovek.permissao_empresa FOR SELECT
-    USING ((SELECT zovek.provado()) AND usuario = upper(session_user::text));
+    USING ((SELECT zovek.prova()) IS NOT NULL AND usuario = upper(session_user::text));
 
 -- No company: a proven session reads them.
 ALTER TABLE zovek_ven.produto ENABLE ROW LEVEL SECURITY;
 ALTER TABLE zovek_ven.produto FORCE ROW LEVEL SECURITY;
-CREATE POLICY zovek_provado ON zovek_ven.produto FOR SELECT USING ((SELECT zovek.provado()));
+CREATE POLICY zovek_provado ON zovek_ven.produto FOR SELECT USING ((SELECT zovek.prova()) IS NOT NULL);
 ALTER TABLE zovek_ven.item_pedido_lote ENABLE ROW LEVEL SECURITY;
 ALTER TABLE zovek_ven.item_pedido_lote FORCE ROW LEVEL SECURITY;
-CREATE POLICY zovek_provado ON zovek_ven.item_pedido_lote FOR SELECT USING ((SELECT zovek.provado()));
+CREATE POLICY zovek_provado ON zovek_ven.item_pedido_lote FOR SELECT USING ((SELECT zovek.prova()) IS NOT NULL);
 ALTER TABLE zovek_fin.cliente ENABLE ROW LEVEL SECURITY;
 ALTER TABLE zovek_fin.cliente FORCE ROW LEVEL SECURITY;
-CREATE POLICY zovek_provado ON zovek_fin.cliente FOR SELECT USING ((SELECT zovek.provado()));
+CREATE POLICY zovek_provado ON zovek_fin.cliente FOR SELECT USING ((SELECT zovek.prova()) IS NOT NULL);
 ALTER TABLE zovek_pcp.lote_entrada ENABLE ROW LEVEL SECURITY;
 ALTER TABLE zovek_pcp.lote_entrada FORCE ROW LEVEL SECURITY;
-CREATE POLICY zovek_provado ON zovek_pcp.lote_entrada FOR SELECT USING ((SELECT zovek.provado()));
+CREATE POLICY zovek_provado ON zovek_pcp.lote_entrada FOR SELECT USING ((SELECT zovek.prova()) IS NOT NULL);
 ALTER TABLE zovek_pcp.item_tabela_pcp ENABLE ROW LEVEL SECURITY;
 ALTER TABLE zovek_pcp.item_tabela_pcp FORCE ROW LEVEL SECURITY;
-CREATE POLICY zovek_provado ON zovek_pcp.item_tabela_pcp FOR SELECT USING ((SELECT zovek.provado()));
+CREATE POLICY zovek_provado ON zovek_pcp.item_tabela_pcp FOR SELECT USING ((SELECT zovek.prova()) IS NOT NULL);
 ALTER TABLE zovek_pcp.quarteio ENABLE ROW LEVEL SECURITY;
 ALTER TABLE zovek_pcp.quarteio FORCE ROW LEVEL SECURITY;
-CREATE POLICY zovek_provado ON zovek_pcp.quarteio FOR SELECT USING ((SELECT zovek.provado()));
+CREATE POLICY zovek_provado ON zovek_pcp.quarteio FOR SELECT USING ((SELECT zovek.prova()) IS NOT NULL);
 ALTER TABLE zovek_pec.registro_abate ENABLE ROW LEVEL SECURITY;
 ALTER TABLE zovek_pec.registro_abate FORCE ROW LEVEL SECURITY;
-CREATE POLICY zovek_provado ON zovek_pec.registro_abate FOR SELECT USING ((SELECT zovek.provado()));
+CREATE POLICY zovek_provado ON zovek_pec.registro_abate FOR SELECT USING ((SELECT zovek.prova()) IS NOT NULL);
 ALTER TABLE zovek_pec.lote_abate ENABLE ROW LEVEL SECURITY;
 ALTER TABLE zovek_pec.lote_abate FORCE ROW LEVEL SECURITY;
-CREATE POLICY zovek_provado ON zovek_pec.lote_abate FOR SELECT USING ((SELECT zovek.provado()));
+CREATE POLICY zovek_provado ON zovek_pec.lote_abate FOR SELECT USING ((SELECT zovek.prova()) IS NOT NULL);

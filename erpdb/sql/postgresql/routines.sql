@@ -97,18 +97,29 @@ BEGIN
 END
 $$;
 
+-- The proof of this backend (its table), null in a backend that has not
+-- proved the role secret. Parallel restricted: a worker has no temporary
+-- schema of its own; policies call it in an init plan, which the leader runs. Row-level security asks "(SELECT zovek.prova()) IS
+-- NOT NULL": the planner takes an unknown IS NOT NULL as nearly always true,
+-- where a bare boolean would halve every table's estimated rows and turn the
+-- report's hash joins into nested loops.
+CREATE OR REPLACE FUNCTION zovek.prova() RETURNS oid
+    LANGUAGE sql STABLE PARALLEL RESTRICTED SET search_path = pg_catalog, pg_temp AS $$
+    SELECT c.oid FROM pg_class c
+     WHERE c.relnamespace = pg_my_temp_schema() AND c.relname = 'zovek_provado'
+       AND c.relowner = '@dono@'::regrole;
+$$;
+
 -- True in a backend that proved the role secret.
 CREATE OR REPLACE FUNCTION zovek.provado() RETURNS boolean
-    LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $$
-    SELECT EXISTS (SELECT 1 FROM pg_class c
-                    WHERE c.relnamespace = pg_my_temp_schema() AND c.relname = 'zovek_provado'
-                      AND c.relowner = '@dono@'::regrole);
+    LANGUAGE sql STABLE PARALLEL RESTRICTED SET search_path = pg_catalog, pg_temp AS $$
+    SELECT zovek.prova() IS NOT NULL;
 $$;
 
 -- The companies the logged-on user may use (the session user: a login
 -- cannot change it).
 CREATE OR REPLACE FUNCTION zovek.empresas_do_usuario() RETURNS integer[]
-    LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $$
+    LANGUAGE sql STABLE PARALLEL RESTRICTED SET search_path = pg_catalog, pg_temp AS $$
     SELECT coalesce(array_agg(p.codigo_empresa), '{}')
       FROM zovek.permissao_empresa p
      WHERE p.usuario = upper(session_user::text);
