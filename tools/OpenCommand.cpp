@@ -79,12 +79,11 @@ int runOpen(const QStringList &arguments)
     const QString folder = options.required(QStringLiteral("db"));
     const QString user = options.user();
     const QString password = options.password();
-    // A server URI may hold a password: it is shown by its host, port,
-    // database and user only.
+    // A server URI may hold a password: it is shown by its host, port and
+    // database only.
     const QString shownPlace = r209::PostgresUri::isUri(folder)
         ? QStringLiteral("ao servidor PostgreSQL (%1)").arg(r209::PostgresUri::parse(folder).describe())
         : QStringLiteral("a ") + folder;
-    const QString shownUser = options.logonFromUri() ? r209::PostgresUri::parse(folder).user : user;
     const QString company = options.has(QStringLiteral("company"))
         ? QString::number(options.code(QStringLiteral("company")))
         : QString();
@@ -105,7 +104,7 @@ int runOpen(const QStringList &arguments)
         const QByteArray text = "SERVER NAME=" + folder.toUtf8() + "\r\nUSER NAME=" + user.toUtf8()
             + "\r\nPASSWORD=" + password.toUtf8() + "\r\n";
         check(plugin, plugin.DBSyncXE(text.constData()), "DBSyncXE");
-        std::printf("Conectado %s como %s.\n", shownPlace.toUtf8().constData(), shownUser.toUtf8().constData());
+        std::printf("Conectado %s como %s.\n", shownPlace.toUtf8().constData(), user.toUtf8().constData());
         if (!company.isEmpty())
             check(plugin, plugin.SetEmpresa(company.toDouble()), "SetEmpresa");
         printSessionFacts(folder, user, password, company);
