@@ -2,6 +2,7 @@
 // points: connect, switch company, launch the report, release, unload.
 
 #include "erpdb/PostgresUri.h"
+#include "framework/WindowPlatform.h"
 #include "session/DateTimeValue.h"
 #include "session/Error.h"
 #include "session/SessionQueries.h"
@@ -90,6 +91,9 @@ int runOpen(const QStringList &arguments)
     const QString libraryPath = options.has(QStringLiteral("library")) ? options.value(QStringLiteral("library"))
                                                                        : defaultLibraryPath();
 
+    // The plug-in refuses a display it cannot open at its first call; asked
+    // here first, the refusal is the one line without the entry point's name.
+    r209::WindowPlatform::choose();
     void *handle = dlopen(QFile::encodeName(libraryPath).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
         throw Error(QStringLiteral("Não foi possível carregar %1: %2").arg(libraryPath, QString::fromLocal8Bit(dlerror())));
