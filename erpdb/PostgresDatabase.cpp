@@ -5,6 +5,7 @@
 #include "erpdb/SqlErrorText.h"
 #include "session/Error.h"
 
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -64,6 +65,16 @@ bool databaseMissing(const QString &message)
     return missing.match(message).hasMatch();
 }
 
+Q_LOGGING_CATEGORY(serverNotices, "r209.postgresql")
+
+// libpq prints the server's notices and warnings (such as the one a server
+// sends as it shuts down under a running statement) on stderr. They take
+// Qt's way instead, to the log of the program that has one.
+void forwardNotice(void *, const char *message)
+{
+    qCWarning(serverNotices).noquote() << QString::fromUtf8(message).trimmed();
+}
+
 } // namespace
 
 QSqlDatabase PostgresDatabase::open(const QString &connectionName, const PostgresUri &uri, const QString &user,
@@ -93,6 +104,8 @@ QSqlDatabase PostgresDatabase::open(const QString &connectionName, const Postgre
         EmbeddedDatabase::close(connectionName);
         throw;
     }
+    if (auto *connection = static_cast<PGconn *>(nativeHandle(db)))
+        PQsetNoticeProcessor(connection, forwardNotice, nullptr);
     return db;
 }
 

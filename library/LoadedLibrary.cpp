@@ -28,10 +28,10 @@ void LoadedLibrary::load()
     // Everything is built first and published last: a failure part way
     // leaves no instance behind, only the message every entry point reports.
     LoadedLibrary *library = nullptr;
-    // Qt's messages, from the application object's start on, go to the log
-    // beside the host's program, not to the host's stderr.
-    QtMessageLog::install(NotificationLog());
     try {
+        // Qt's messages, from the application object's start on, go to the
+        // log beside the host's program, not to the host's stderr.
+        QtMessageLog::install(NotificationLog());
         library = new LoadedLibrary;
         if (!QCoreApplication::instance()) {
             // Checked before it is made: Qt would abort the host's whole

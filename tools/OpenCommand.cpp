@@ -2,6 +2,7 @@
 // points: connect, switch company, launch the report, release, unload.
 
 #include "erpdb/PostgresUri.h"
+#include "framework/WindowPlatform.h"
 #include "session/DateTimeValue.h"
 #include "session/Error.h"
 #include "session/SessionQueries.h"
@@ -79,18 +80,20 @@ int runOpen(const QStringList &arguments)
     const QString folder = options.required(QStringLiteral("db"));
     const QString user = options.user();
     const QString password = options.password();
-    // A server URI may hold a password: it is shown by its host, port,
-    // database and user only.
+    // A server URI may hold a password: it is shown by its host, port and
+    // database only.
     const QString shownPlace = r209::PostgresUri::isUri(folder)
         ? QStringLiteral("ao servidor PostgreSQL (%1)").arg(r209::PostgresUri::parse(folder).describe())
         : QStringLiteral("a ") + folder;
-    const QString shownUser = options.logonFromUri() ? r209::PostgresUri::parse(folder).user : user;
     const QString company = options.has(QStringLiteral("company"))
         ? QString::number(options.code(QStringLiteral("company")))
         : QString();
     const QString libraryPath = options.has(QStringLiteral("library")) ? options.value(QStringLiteral("library"))
                                                                        : defaultLibraryPath();
 
+    // The plug-in refuses a display it cannot open at its first call; asked
+    // here first, the refusal is the one line without the entry point's name.
+    r209::WindowPlatform::choose();
     void *handle = dlopen(QFile::encodeName(libraryPath).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
         throw Error(QStringLiteral("Não foi possível carregar %1: %2").arg(libraryPath, QString::fromLocal8Bit(dlerror())));
@@ -105,7 +108,7 @@ int runOpen(const QStringList &arguments)
         const QByteArray text = "SERVER NAME=" + folder.toUtf8() + "\r\nUSER NAME=" + user.toUtf8()
             + "\r\nPASSWORD=" + password.toUtf8() + "\r\n";
         check(plugin, plugin.DBSyncXE(text.constData()), "DBSyncXE");
-        std::printf("Conectado %s como %s.\n", shownPlace.toUtf8().constData(), shownUser.toUtf8().constData());
+        std::printf("Conectado %s como %s.\n", shownPlace.toUtf8().constData(), user.toUtf8().constData());
         if (!company.isEmpty())
             check(plugin, plugin.SetEmpresa(company.toDouble()), "SetEmpresa");
         printSessionFacts(folder, user, password, company);

@@ -94,8 +94,9 @@ QDate ToolOptions::date(const QString &name) const
 
 bool ToolOptions::logonFromUri() const
 {
-    return r209::PostgresUri::isUri(value(QStringLiteral("db"))) && !has(QStringLiteral("user"))
-        && !flag(QStringLiteral("saved-logon"));
+    const QString db = value(QStringLiteral("db"));
+    return r209::PostgresUri::isUri(db) && !has(QStringLiteral("user")) && !flag(QStringLiteral("saved-logon"))
+        && !r209::PostgresUri::parse(db).user.isEmpty();
 }
 
 QString ToolOptions::user() const
@@ -103,7 +104,7 @@ QString ToolOptions::user() const
     if (flag(QStringLiteral("saved-logon")))
         return r209::DemoLogons::find(value(QStringLiteral("db"))).user;
     if (logonFromUri())
-        return {};
+        return r209::PostgresUri::parse(value(QStringLiteral("db"))).user;
     return required(QStringLiteral("user"));
 }
 
@@ -113,8 +114,11 @@ QString ToolOptions::password() const
         return r209::DemoLogons::find(value(QStringLiteral("db"))).password;
     if (m_values.contains(QStringLiteral("password")))
         return m_values.value(QStringLiteral("password"));
-    if (logonFromUri())
-        return {};
+    if (logonFromUri()) {
+        const QString inUri = r209::PostgresUri::parse(value(QStringLiteral("db"))).password;
+        if (!inUri.isEmpty())
+            return inUri;
+    }
     const QByteArray fromEnvironment = qgetenv("R209_PASSWORD");
     if (!fromEnvironment.isEmpty())
         return QString::fromUtf8(fromEnvironment);

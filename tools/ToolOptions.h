@@ -20,16 +20,16 @@ public:
     bool flag(const QString &name) const { return m_flags.contains(name); }
     const QStringList &positional() const { return m_positional; }
 
-    // Whether the logon is the one the server URI of --db carries: neither
-    // --user nor --saved-logon given.
+    // Whether the logon is the one the server URI of --db carries: the URI
+    // names a user, and neither --user nor --saved-logon is given.
     bool logonFromUri() const;
     // --user, or with --saved-logon the demo user the settings file keeps
-    // for the database of --db; empty for the logon of a server URI.
+    // for the database of --db, or the user of the URI's logon.
     QString user() const;
     // --password, else with --saved-logon the demo password the settings
     // file keeps for the database of --db, else for a URI's logon the URI's
-    // own (empty here), else $R209_PASSWORD, else asked on the terminal
-    // without echo.
+    // password when it has one, else $R209_PASSWORD, else asked on the
+    // terminal without echo.
     QString password() const;
     // A whole number option from `low` to `high`; `fallback` when absent.
     qint64 integer(const QString &name, qint64 fallback, qint64 low, qint64 high) const;
