@@ -194,18 +194,21 @@ void OutputFilesTest::failedWriteKeepsTheEarlierFiles_data()
 {
     QTest::addColumn<QString>("output"); // xlsx, pdf or png
     QTest::addColumn<bool>("fullDisk");  // else a file-size limit
+    QTest::addColumn<bool>("scratchThere"); // a full disk holds TMPDIR too
     for (const bool fullDisk : {false, true}) {
         const char *how = fullDisk ? "on a full disk" : "past a file-size limit";
-        QTest::addRow("workbook %s", how) << "xlsx" << fullDisk;
-        QTest::addRow("PDF %s", how) << "pdf" << fullDisk;
-        QTest::addRow("pages %s", how) << "png" << fullDisk;
+        QTest::addRow("workbook %s", how) << "xlsx" << fullDisk << fullDisk;
+        QTest::addRow("PDF %s", how) << "pdf" << fullDisk << fullDisk;
+        QTest::addRow("pages %s", how) << "png" << fullDisk << fullDisk;
     }
+    QTest::newRow("workbook on a full disk, assembled on another") << "xlsx" << true << false;
 }
 
 void OutputFilesTest::failedWriteKeepsTheEarlierFiles()
 {
     QFETCH(QString, output);
     QFETCH(bool, fullDisk);
+    QFETCH(bool, scratchThere);
     std::unique_ptr<SmallDisk> disk;
     QTemporaryDir plainDir;
     QString dir = plainDir.path();
@@ -232,9 +235,11 @@ void OutputFilesTest::failedWriteKeepsTheEarlierFiles()
     ToolRun failed;
     if (fullDisk) {
         QVERIFY(disk->fill());
-        // The workbook's scratch files go to the same full disk.
+        // The workbook's scratch files go to the same full disk, or not.
         QTemporaryDir runtime;
-        failed = runTool(report(command, *m_demo) + written, 300000, withTemporaryFolder(dir, runtime.path()));
+        QTemporaryDir scratch;
+        failed = runTool(report(command, *m_demo) + written, 300000,
+                         withTemporaryFolder(scratchThere ? dir : scratch.path(), runtime.path()));
         QFile::remove(QDir(dir).filePath(QStringLiteral("enchimento")));
     } else {
         failed = runToolWithFileSizeLimit(report(command, *m_demo) + written, size / 2);
