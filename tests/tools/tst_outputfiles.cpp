@@ -110,11 +110,14 @@ private slots:
     void outputOnTheDatabase();
     void failedWriteKeepsTheEarlierFiles_data();
     void failedWriteKeepsTheEarlierFiles();
+    void queryPastAFileSizeLimit();
     void interruptedCommandLeavesNothing_data();
     void interruptedCommandLeavesNothing();
 
 private:
     QStringList report(const QString &command, const ToolDemo &demo) const;
+    // A demo whose report's query sorts past SQLite's cache (made once).
+    const ToolDemo &largeDemo();
 
     std::unique_ptr<ToolDemo> m_demo;
     std::unique_ptr<ToolDemo> m_largeDemo;
@@ -253,6 +256,25 @@ void OutputFilesTest::failedWriteKeepsTheEarlierFiles()
     QVERIFY(after == before);
 }
 
+const ToolDemo &OutputFilesTest::largeDemo()
+{
+    if (!m_largeDemo)
+        m_largeDemo = std::make_unique<ToolDemo>(FixtureDatabase::Backend::Embedded,
+                                                 QStringList{QStringLiteral("--orders"), QStringLiteral("4000")});
+    return *m_largeDemo;
+}
+
+// The report query's own temporary files meet the limit before any output
+// does: one line that says the disk is full.
+void OutputFilesTest::queryPastAFileSizeLimit()
+{
+    const ToolDemo &demo = largeDemo();
+    QVERIFY2(demo.made.exitCode == 0, qPrintable(demo.made.errText()));
+    const ToolRun failed = runToolWithFileSizeLimit(report(QStringLiteral("rows"), demo), 300 * 1024);
+    QVERIFY2(oneLineFailure(failed), qPrintable(failed.errText()));
+    QVERIFY2(failed.errText().contains(QStringLiteral("o disco está cheio")), qPrintable(failed.errText()));
+}
+
 // A signal while a command writes: what it was making is removed and the
 // command ends with 128 + the signal's number.
 void OutputFilesTest::interruptedCommandLeavesNothing_data()
@@ -282,15 +304,11 @@ void OutputFilesTest::interruptedCommandLeavesNothing()
                                 QStringLiteral("--orders"), QStringLiteral("100000")};
     } else {
         // Enough rows that the writing outlasts the first look at the folder.
-        if (!m_largeDemo) {
-            m_largeDemo = std::make_unique<ToolDemo>(FixtureDatabase::Backend::Embedded,
-                                                     QStringList{QStringLiteral("--orders"), QStringLiteral("4000")});
-            QVERIFY2(m_largeDemo->made.exitCode == 0, qPrintable(m_largeDemo->made.errText()));
-        }
-        QTemporaryDir elsewhere;
+        const ToolDemo &demo = largeDemo();
+        QVERIFY2(demo.made.exitCode == 0, qPrintable(demo.made.errText()));
         arguments = command == QStringLiteral("xlsx")
-            ? report(QStringLiteral("xlsx"), *m_largeDemo) + QStringList{QStringLiteral("--out"), dir.filePath(QStringLiteral("r209.xlsx"))}
-            : report(QStringLiteral("pdf"), *m_largeDemo)
+            ? report(QStringLiteral("xlsx"), demo) + QStringList{QStringLiteral("--out"), dir.filePath(QStringLiteral("r209.xlsx"))}
+            : report(QStringLiteral("pdf"), demo)
                 + QStringList{QStringLiteral("--out"), dir.filePath(QStringLiteral("r209.pdf")), QStringLiteral("--png"),
                               dir.filePath(QStringLiteral("paginas"))};
     }
