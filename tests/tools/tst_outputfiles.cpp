@@ -147,11 +147,13 @@ void OutputFilesTest::outputOnTheDatabase_data()
     QTest::addColumn<QString>("option"); // --out (pdf or xlsx) or --png (a folder of pages)
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("name");   // relative to the folder that holds the database folder "demo"
-    QTest::addColumn<QString>("link");   // made a symbolic (s) or hard (h) link to demo/zovek.db first
+    QTest::addColumn<QString>("link");   // made a symbolic (s) or hard (h) link to demo/zovek.db first,
+                                         // or a symbolic link to a new file demo/novo.xlsx (n)
     QTest::newRow("workbook over a schema file") << "--out" << "xlsx" << "demo/zovek.db" << "";
     QTest::newRow("workbook over a schema file, spelt otherwise") << "--out" << "xlsx" << "demo/../demo/./zovek_fis.db" << "";
     QTest::newRow("workbook through a symbolic link") << "--out" << "xlsx" << "ligacao.xlsx" << "s";
     QTest::newRow("workbook through a hard link") << "--out" << "xlsx" << "outro-nome.xlsx" << "h";
+    QTest::newRow("workbook through a link to a new file in the folder") << "--out" << "xlsx" << "ligacao-nova.xlsx" << "n";
     QTest::newRow("workbook as SQLite's journal") << "--out" << "xlsx" << "demo/zovek.db-journal" << "";
     QTest::newRow("workbook into the database folder") << "--out" << "xlsx" << "demo/planilha.xlsx" << "";
     QTest::newRow("PDF into the database folder") << "--out" << "pdf" << "demo/r209.pdf" << "";
@@ -173,6 +175,8 @@ void OutputFilesTest::outputOnTheDatabase()
         QVERIFY(QFile::link(schemaFile, target));
     if (link == QStringLiteral("h"))
         QCOMPARE(::link(QFile::encodeName(schemaFile).constData(), QFile::encodeName(target).constData()), 0);
+    if (link == QStringLiteral("n"))
+        QVERIFY(QFile::link(QDir(database).filePath(QStringLiteral("novo.xlsx")), target));
     const QMap<QString, QByteArray> before = contents(database);
     QTemporaryDir elsewhere;
     const QString pdf = elsewhere.filePath(QStringLiteral("r209.pdf"));
