@@ -17,6 +17,7 @@
 #include <QTest>
 #include <csignal>
 #include <memory>
+#include <vector>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -110,6 +111,7 @@ private slots:
     void outputOnTheDatabase();
     void failedWriteKeepsTheEarlierFiles_data();
     void failedWriteKeepsTheEarlierFiles();
+    void concurrentPagesIntoOneFolder();
     void queryPastAFileSizeLimit();
     void interruptedCommandLeavesNothing_data();
     void interruptedCommandLeavesNothing();
@@ -258,6 +260,31 @@ void OutputFilesTest::failedWriteKeepsTheEarlierFiles()
     const QMap<QString, QByteArray> after = contents(dir);
     QCOMPARE(after.keys(), before.keys());
     QVERIFY(after == before);
+}
+
+// Runs writing pages into one new folder at the same time all succeed; the
+// folder then holds one run's pages, and no staging folder is left.
+void OutputFilesTest::concurrentPagesIntoOneFolder()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("paginas"));
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int i = 0; i < 3; ++i) {
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->start(toolPath(), report(QStringLiteral("pdf"), *m_demo)
+                                           + QStringList{QStringLiteral("--out"), dir.filePath(QStringLiteral("r%1.pdf").arg(i)),
+                                                         QStringLiteral("--png"), folder});
+    }
+    for (const auto &run : runs) {
+        QVERIFY(run->waitForFinished(120000));
+        QVERIFY2(run->exitCode() == 0, run->readAllStandardError().constData());
+    }
+    QCOMPARE(listing(dir.path()), (QStringList{QStringLiteral("paginas"), QStringLiteral("r0.pdf"), QStringLiteral("r1.pdf"),
+                                               QStringLiteral("r2.pdf")}));
+    const QStringList pages = listing(folder);
+    QVERIFY(!pages.isEmpty());
+    for (int i = 0; i < pages.size(); ++i)
+        QCOMPARE(pages[i], QStringLiteral("page-%1.png").arg(i + 1, 4, 10, QLatin1Char('0')));
 }
 
 const ToolDemo &OutputFilesTest::largeDemo()
