@@ -23,10 +23,13 @@ bool sameFile(const QString &path, const QString &other)
 }
 
 // `path` with every existing part resolved, also when the file or the last
-// folders do not exist yet.
-QString resolvedPath(const QString &path)
+// folders do not exist yet (or a link points at a file not made yet).
+QString resolvedPath(const QString &path, int linksFollowed = 0)
 {
     QFileInfo info(QFileInfo(path).absoluteFilePath());
+    // A link to a file not made yet: the file would be made where it points.
+    if (info.isSymLink() && !info.exists() && linksFollowed < 32)
+        return resolvedPath(info.symLinkTarget(), linksFollowed + 1);
     QStringList missing;
     while (!info.exists() && !info.isSymLink() && !info.isRoot()) {
         missing.prepend(info.fileName());

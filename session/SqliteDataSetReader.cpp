@@ -10,6 +10,8 @@
 #include <QSqlDriver>
 #include <sqlite3.h>
 
+#include <cerrno>
+
 #include <memory>
 #include <string_view>
 
@@ -35,6 +37,12 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 [[noreturn]] void fail(sqlite3 *db)
 {
+    // Sorts and groupings past the cache go on in SQLite's temporary files:
+    // a full disk there (or a file-size limit) says so, not "disk I/O error".
+    const int system = sqlite3_system_errno(db);
+    if (sqlite3_errcode(db) == SQLITE_FULL || system == ENOSPC || system == EFBIG || system == EDQUOT)
+        throw Error(QStringLiteral("Não foi possível ler os dados do relatório: o disco está cheio "
+                                   "(arquivos temporários da consulta)."));
     throw Error(QString::fromUtf8(sqlite3_errmsg(db)));
 }
 

@@ -116,12 +116,15 @@ bool PageFolder::replace(QString *error)
     struct stat old{};
     if (::stat(folder.constData(), &old) != 0) {
         errno = 0;
-        if (::rename(staging.constData(), folder.constData()) != 0) {
+        if (::rename(staging.constData(), folder.constData()) == 0) {
+            m_staging.clear();
+            return true;
+        }
+        // Another run made the folder meanwhile: exchanged as any other.
+        if ((errno != EEXIST && errno != ENOTEMPTY) || ::stat(folder.constData(), &old) != 0) {
             setError(error, QStringLiteral("Não foi possível criar a pasta %1: %2").arg(m_given, FileErrorText::reason(errno)));
             return false;
         }
-        m_staging.clear();
-        return true;
     }
     if (!carryOver(m_folder, error))
         return false;

@@ -2,6 +2,7 @@
 #include "tests/reportengine/TableRows.h"
 
 #include "exports/CsvWriter.h"
+#include "exports/LibraryStderr.h"
 #include "exports/PackageCheck.h"
 #include "exports/TableTotals.h"
 #include "exports/XlsxWriter.h"
@@ -84,6 +85,7 @@ private slots:
     void formulaLikeTexts();
     void cutPackageFound_data();
     void cutPackageFound();
+    void libraryLinesKeptOffStderr();
 };
 
 void TableExportsTest::csvText()
@@ -342,6 +344,24 @@ void TableExportsTest::cutPackageFound()
     }
     const QString problem = PackageCheck::problem(file);
     QVERIFY2(problem.isEmpty() == whole, qPrintable(problem));
+}
+
+// What libxlsxwriter prints with fprintf(stderr, ...) while a LibraryStderr
+// lives is kept in memory, not written to the process's stderr; the stream
+// is the process's own again afterwards.
+void TableExportsTest::libraryLinesKeptOffStderr()
+{
+    std::FILE *const own = stderr;
+    QString caught;
+    {
+        const LibraryStderr quiet;
+        QVERIFY(stderr != own);
+        std::fprintf(stderr, "[ERROR][workbook.c:1]: Error creating tmpfile\n");
+        std::fprintf(stderr, "[ERROR][packager.c:2]: Zip error\n");
+        caught = quiet.text();
+    }
+    QCOMPARE(stderr, own);
+    QCOMPARE(caught, QStringLiteral("[ERROR][workbook.c:1]: Error creating tmpfile [ERROR][packager.c:2]: Zip error"));
 }
 
 QTEST_GUILESS_MAIN(TableExportsTest)

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <csignal>
 #include <memory>
+#include <vector>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -110,11 +111,15 @@ private slots:
     void outputOnTheDatabase();
     void failedWriteKeepsTheEarlierFiles_data();
     void failedWriteKeepsTheEarlierFiles();
+    void concurrentPagesIntoOneFolder();
+    void queryPastAFileSizeLimit();
     void interruptedCommandLeavesNothing_data();
     void interruptedCommandLeavesNothing();
 
 private:
     QStringList report(const QString &command, const ToolDemo &demo) const;
+    // A demo whose report's query sorts past SQLite's cache (made once).
+    const ToolDemo &largeDemo();
 
     std::unique_ptr<ToolDemo> m_demo;
     std::unique_ptr<ToolDemo> m_largeDemo;
@@ -144,11 +149,13 @@ void OutputFilesTest::outputOnTheDatabase_data()
     QTest::addColumn<QString>("option"); // --out (pdf or xlsx) or --png (a folder of pages)
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("name");   // relative to the folder that holds the database folder "demo"
-    QTest::addColumn<QString>("link");   // made a symbolic (s) or hard (h) link to demo/zovek.db first
+    QTest::addColumn<QString>("link");   // made a symbolic (s) or hard (h) link to demo/zovek.db first,
+                                         // or a symbolic link to a new file demo/novo.xlsx (n)
     QTest::newRow("workbook over a schema file") << "--out" << "xlsx" << "demo/zovek.db" << "";
     QTest::newRow("workbook over a schema file, spelt otherwise") << "--out" << "xlsx" << "demo/../demo/./zovek_fis.db" << "";
     QTest::newRow("workbook through a symbolic link") << "--out" << "xlsx" << "ligacao.xlsx" << "s";
     QTest::newRow("workbook through a hard link") << "--out" << "xlsx" << "outro-nome.xlsx" << "h";
+    QTest::newRow("workbook through a link to a new file in the folder") << "--out" << "xlsx" << "ligacao-nova.xlsx" << "n";
     QTest::newRow("workbook as SQLite's journal") << "--out" << "xlsx" << "demo/zovek.db-journal" << "";
     QTest::newRow("workbook into the database folder") << "--out" << "xlsx" << "demo/planilha.xlsx" << "";
     QTest::newRow("PDF into the database folder") << "--out" << "pdf" << "demo/r209.pdf" << "";
@@ -170,6 +177,8 @@ void OutputFilesTest::outputOnTheDatabase()
         QVERIFY(QFile::link(schemaFile, target));
     if (link == QStringLiteral("h"))
         QCOMPARE(::link(QFile::encodeName(schemaFile).constData(), QFile::encodeName(target).constData()), 0);
+    if (link == QStringLiteral("n"))
+        QVERIFY(QFile::link(QDir(database).filePath(QStringLiteral("novo.xlsx")), target));
     const QMap<QString, QByteArray> before = contents(database);
     QTemporaryDir elsewhere;
     const QString pdf = elsewhere.filePath(QStringLiteral("r209.pdf"));
@@ -194,18 +203,21 @@ void OutputFilesTest::failedWriteKeepsTheEarlierFiles_data()
 {
     QTest::addColumn<QString>("output"); // xlsx, pdf or png
     QTest::addColumn<bool>("fullDisk");  // else a file-size limit
+    QTest::addColumn<bool>("scratchThere"); // a full disk holds TMPDIR too
     for (const bool fullDisk : {false, true}) {
         const char *how = fullDisk ? "on a full disk" : "past a file-size limit";
-        QTest::addRow("workbook %s", how) << "xlsx" << fullDisk;
-        QTest::addRow("PDF %s", how) << "pdf" << fullDisk;
-        QTest::addRow("pages %s", how) << "png" << fullDisk;
+        QTest::addRow("workbook %s", how) << "xlsx" << fullDisk << fullDisk;
+        QTest::addRow("PDF %s", how) << "pdf" << fullDisk << fullDisk;
+        QTest::addRow("pages %s", how) << "png" << fullDisk << fullDisk;
     }
+    QTest::newRow("workbook on a full disk, assembled on another") << "xlsx" << true << false;
 }
 
 void OutputFilesTest::failedWriteKeepsTheEarlierFiles()
 {
     QFETCH(QString, output);
     QFETCH(bool, fullDisk);
+    QFETCH(bool, scratchThere);
     std::unique_ptr<SmallDisk> disk;
     QTemporaryDir plainDir;
     QString dir = plainDir.path();
@@ -232,9 +244,11 @@ void OutputFilesTest::failedWriteKeepsTheEarlierFiles()
     ToolRun failed;
     if (fullDisk) {
         QVERIFY(disk->fill());
-        // The workbook's scratch files go to the same full disk.
+        // The workbook's scratch files go to the same full disk, or not.
         QTemporaryDir runtime;
-        failed = runTool(report(command, *m_demo) + written, 300000, withTemporaryFolder(dir, runtime.path()));
+        QTemporaryDir scratch;
+        failed = runTool(report(command, *m_demo) + written, 300000,
+                         withTemporaryFolder(scratchThere ? dir : scratch.path(), runtime.path()));
         QFile::remove(QDir(dir).filePath(QStringLiteral("enchimento")));
     } else {
         failed = runToolWithFileSizeLimit(report(command, *m_demo) + written, size / 2);
@@ -246,6 +260,50 @@ void OutputFilesTest::failedWriteKeepsTheEarlierFiles()
     const QMap<QString, QByteArray> after = contents(dir);
     QCOMPARE(after.keys(), before.keys());
     QVERIFY(after == before);
+}
+
+// Runs writing pages into one new folder at the same time all succeed; the
+// folder then holds one run's pages, and no staging folder is left.
+void OutputFilesTest::concurrentPagesIntoOneFolder()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("paginas"));
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int i = 0; i < 3; ++i) {
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->start(toolPath(), report(QStringLiteral("pdf"), *m_demo)
+                                           + QStringList{QStringLiteral("--out"), dir.filePath(QStringLiteral("r%1.pdf").arg(i)),
+                                                         QStringLiteral("--png"), folder});
+    }
+    for (const auto &run : runs) {
+        QVERIFY(run->waitForFinished(120000));
+        QVERIFY2(run->exitCode() == 0, run->readAllStandardError().constData());
+    }
+    QCOMPARE(listing(dir.path()), (QStringList{QStringLiteral("paginas"), QStringLiteral("r0.pdf"), QStringLiteral("r1.pdf"),
+                                               QStringLiteral("r2.pdf")}));
+    const QStringList pages = listing(folder);
+    QVERIFY(!pages.isEmpty());
+    for (int i = 0; i < pages.size(); ++i)
+        QCOMPARE(pages[i], QStringLiteral("page-%1.png").arg(i + 1, 4, 10, QLatin1Char('0')));
+}
+
+const ToolDemo &OutputFilesTest::largeDemo()
+{
+    if (!m_largeDemo)
+        m_largeDemo = std::make_unique<ToolDemo>(FixtureDatabase::Backend::Embedded,
+                                                 QStringList{QStringLiteral("--orders"), QStringLiteral("4000")});
+    return *m_largeDemo;
+}
+
+// The report query's own temporary files meet the limit before any output
+// does: one line that says the disk is full.
+void OutputFilesTest::queryPastAFileSizeLimit()
+{
+    const ToolDemo &demo = largeDemo();
+    QVERIFY2(demo.made.exitCode == 0, qPrintable(demo.made.errText()));
+    const ToolRun failed = runToolWithFileSizeLimit(report(QStringLiteral("rows"), demo), 300 * 1024);
+    QVERIFY2(oneLineFailure(failed), qPrintable(failed.errText()));
+    QVERIFY2(failed.errText().contains(QStringLiteral("o disco está cheio")), qPrintable(failed.errText()));
 }
 
 // A signal while a command writes: what it was making is removed and the
@@ -277,15 +335,11 @@ void OutputFilesTest::interruptedCommandLeavesNothing()
                                 QStringLiteral("--orders"), QStringLiteral("100000")};
     } else {
         // Enough rows that the writing outlasts the first look at the folder.
-        if (!m_largeDemo) {
-            m_largeDemo = std::make_unique<ToolDemo>(FixtureDatabase::Backend::Embedded,
-                                                     QStringList{QStringLiteral("--orders"), QStringLiteral("4000")});
-            QVERIFY2(m_largeDemo->made.exitCode == 0, qPrintable(m_largeDemo->made.errText()));
-        }
-        QTemporaryDir elsewhere;
+        const ToolDemo &demo = largeDemo();
+        QVERIFY2(demo.made.exitCode == 0, qPrintable(demo.made.errText()));
         arguments = command == QStringLiteral("xlsx")
-            ? report(QStringLiteral("xlsx"), *m_largeDemo) + QStringList{QStringLiteral("--out"), dir.filePath(QStringLiteral("r209.xlsx"))}
-            : report(QStringLiteral("pdf"), *m_largeDemo)
+            ? report(QStringLiteral("xlsx"), demo) + QStringList{QStringLiteral("--out"), dir.filePath(QStringLiteral("r209.xlsx"))}
+            : report(QStringLiteral("pdf"), demo)
                 + QStringList{QStringLiteral("--out"), dir.filePath(QStringLiteral("r209.pdf")), QStringLiteral("--png"),
                               dir.filePath(QStringLiteral("paginas"))};
     }
