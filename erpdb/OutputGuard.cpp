@@ -85,20 +85,21 @@ QStringList OutputGuard::openDatabaseFolders()
     return folders;
 }
 
-QString OutputGuard::fileRefusal(const QString &path) const
+QString OutputGuard::fileRefusal(const QString &path, const QString &shownAs) const
 {
+    const QString shown = shownAs.isEmpty() ? path : shownAs;
     const QString target = resolvedPath(path);
     static const QStringList companions{QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
     for (const QString &folder : m_folders) {
         // Anything written into the folder could one day be taken for a
         // schema file or one of SQLite's; the folder is the database's own.
         if (within(target, folder))
-            return databaseFileRefusal(path);
+            return databaseFileRefusal(shown);
         for (const QString &schema : EmbeddedSchema::schemaNames()) {
             const QString file = EmbeddedSchema::fileOf(folder, schema);
             for (const QString &suffix : companions) {
                 if (sameFile(path, file + suffix))
-                    return databaseFileRefusal(path);
+                    return databaseFileRefusal(shown);
             }
         }
     }
@@ -115,9 +116,9 @@ QString OutputGuard::folderRefusal(const QString &folder) const
     return {};
 }
 
-void OutputGuard::checkFile(const QString &path) const
+void OutputGuard::checkFile(const QString &path, const QString &shownAs) const
 {
-    if (const QString refusal = fileRefusal(path); !refusal.isEmpty())
+    if (const QString refusal = fileRefusal(path, shownAs); !refusal.isEmpty())
         throw Error(refusal);
 }
 

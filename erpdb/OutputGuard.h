@@ -19,13 +19,14 @@ public:
     // database this process has open.
     explicit OutputGuard(const QStringList &databaseFolders = {});
 
-    // Empty when a file may be written at `path`; else the one-line reason.
-    QString fileRefusal(const QString &path) const;
+    // Empty when a file may be written at `path`; else the one-line reason,
+    // naming the file `shownAs` when given.
+    QString fileRefusal(const QString &path, const QString &shownAs = {}) const;
     // Empty when a folder of pages may replace `folder`; else the reason.
     QString folderRefusal(const QString &folder) const;
 
     // The same, throwing r209::Error with the reason.
-    void checkFile(const QString &path) const;
+    void checkFile(const QString &path, const QString &shownAs = {}) const;
     void checkFolder(const QString &folder) const;
 
     // The folders of the embedded databases open in this process, by the

@@ -20,6 +20,9 @@ int runRows(const QStringList &arguments)
 {
     Interruption::install();
     const ReportRequest request(ToolOptions(arguments, ReportRequest::optionNames()));
+    // stdout may be a file the shell opened: appended (>>) to a schema file
+    // the rows would damage the database.
+    request.outputGuard().checkFile(QStringLiteral("/proc/self/fd/1"), QStringLiteral("(saída padrão)"));
     r209::TGlobal_Library library;
     request.logOn(library);
 

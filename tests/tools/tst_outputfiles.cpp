@@ -146,7 +146,7 @@ QStringList OutputFilesTest::report(const QString &command, const ToolDemo &demo
 // Every writer refuses the database's files and folder, however named.
 void OutputFilesTest::outputOnTheDatabase_data()
 {
-    QTest::addColumn<QString>("option"); // --out (pdf or xlsx) or --png (a folder of pages)
+    QTest::addColumn<QString>("option"); // --out (pdf or xlsx), --png (a folder of pages) or >> (rows on stdout)
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("name");   // relative to the folder that holds the database folder "demo"
     QTest::addColumn<QString>("link");   // made a symbolic (s) or hard (h) link to demo/zovek.db first,
@@ -159,6 +159,7 @@ void OutputFilesTest::outputOnTheDatabase_data()
     QTest::newRow("workbook as SQLite's journal") << "--out" << "xlsx" << "demo/zovek.db-journal" << "";
     QTest::newRow("workbook into the database folder") << "--out" << "xlsx" << "demo/planilha.xlsx" << "";
     QTest::newRow("PDF into the database folder") << "--out" << "pdf" << "demo/r209.pdf" << "";
+    QTest::newRow("rows appended to a schema file (>>)") << ">>" << "rows" << "demo/zovek_ven.db" << "";
     QTest::newRow("pages as the database folder") << "--png" << "pdf" << "demo" << "";
     QTest::newRow("pages inside the database folder") << "--png" << "pdf" << "demo/paginas" << "";
     QTest::newRow("pages in place of the folder holding it") << "--png" << "pdf" << "." << "";
@@ -186,8 +187,18 @@ void OutputFilesTest::outputOnTheDatabase()
     QStringList arguments = report(command, *m_demo);
     if (option == QStringLiteral("--png"))
         arguments << QStringLiteral("--out") << pdf;
-    arguments << option << target;
-    const ToolRun result = runTool(arguments);
+    ToolRun result;
+    if (option == QStringLiteral(">>")) {
+        QProcess process;
+        process.setStandardOutputFile(target, QIODevice::Append);
+        process.start(toolPath(), arguments);
+        QVERIFY(process.waitForFinished(120000));
+        result.exitCode = process.exitCode();
+        result.err = process.readAllStandardError();
+    } else {
+        arguments << option << target;
+        result = runTool(arguments);
+    }
     if (!link.isEmpty())
         QFile::remove(target);
     QVERIFY2(oneLineFailure(result), qPrintable(result.errText()));
