@@ -4,18 +4,20 @@ namespace r209 {
 
 ConnectionText ConnectionText::parse(QByteArrayView text)
 {
+    // Split on the bytes: CR, LF and "=" never occur inside a UTF-8
+    // character, and a value keeps the bytes the host gave (a folder's name
+    // need not be UTF-8).
     ConnectionText parsed;
-    const QString all = QString::fromUtf8(text);
     qsizetype start = 0;
-    while (start <= all.size()) {
+    while (start <= text.size()) {
         qsizetype end = start;
-        while (end < all.size() && all[end] != QLatin1Char('\r') && all[end] != QLatin1Char('\n'))
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
             ++end;
-        const QStringView line = QStringView(all).mid(start, end - start);
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        const QByteArrayView line = text.sliced(start, end - start);
+        const qsizetype equals = line.indexOf('=');
         if (equals >= 0)
-            parsed.m_lines.append({line.left(equals).toString(), line.mid(equals + 1).toString()});
-        if (end < all.size() && all[end] == QLatin1Char('\r') && end + 1 < all.size() && all[end + 1] == QLatin1Char('\n'))
+            parsed.m_lines.append({QString::fromUtf8(line.first(equals)), line.sliced(equals + 1).toByteArray()});
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
             ++end;
         start = end + 1;
     }
@@ -23,6 +25,11 @@ ConnectionText ConnectionText::parse(QByteArrayView text)
 }
 
 QString ConnectionText::value(const QString &key) const
+{
+    return QString::fromUtf8(bytes(key));
+}
+
+QByteArray ConnectionText::bytes(const QString &key) const
 {
     for (const auto &line : m_lines) {
         if (line.first.compare(key, Qt::CaseInsensitive) == 0)

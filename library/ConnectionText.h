@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QPair>
@@ -24,9 +25,11 @@ public:
 
     // The value of the first line named `key`; empty when no line has it.
     QString value(const QString &key) const;
+    // The same value as the bytes the host gave.
+    QByteArray bytes(const QString &key) const;
 
 private:
-    QList<QPair<QString, QString>> m_lines;
+    QList<QPair<QString, QByteArray>> m_lines;
 };
 
 } // namespace r209

@@ -4,6 +4,7 @@
 
 #include "library/LoadedLibrary.h"
 #include "session/Error.h"
+#include "session/FolderPath.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,7 +29,7 @@ int guardedCall(Call call)
         lastError().clear();
         return 0;
     } catch (const r209::Error &error) {
-        lastError() = error.message().toUtf8();
+        lastError() = r209::FolderPath::shown(error.message()).toUtf8();
     } catch (const std::exception &error) {
         lastError() = QByteArray(error.what());
     } catch (...) {

@@ -3,6 +3,7 @@
 #include "library/ClockCheck.h"
 #include "library/ConnectionText.h"
 #include "framework/ApplicationObject.h"
+#include "session/FolderPath.h"
 #include "lookup/TF_PesquisaGlobal7.h"
 #include "lookup/TF_PesquisaGlobal7Report.h"
 #include "reports/r209/form/TF_RRastreabilidadeExpedicao.h"
@@ -108,7 +109,10 @@ void LoadedLibrary::connect(QByteArrayView connectionText)
 {
     const ConnectionText text = ConnectionText::parse(connectionText);
     DatabaseConnection &connection = Global_Library->DBXConnection();
-    connection.setParam(ConnectionParams::Database, text.value(ConnectionText::ServerName));
+    // A folder named in the file system's bytes, whatever they are.
+    const QByteArray server = text.bytes(ConnectionText::ServerName);
+    const QString reachable = FolderPath::reachable(server);
+    connection.setParam(ConnectionParams::Database, reachable.isEmpty() ? QString::fromUtf8(server) : reachable);
     connection.setParam(ConnectionParams::UserName, text.value(ConnectionText::UserName));
     connection.setParam(ConnectionParams::Password, text.value(ConnectionText::Password));
     connection.setParam(ConnectionParams::DefaultCompany, text.value(ConnectionText::DefaultCompany));

@@ -3,12 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
-// Command-line arguments as the tool's code uses them. Qt names files in
-// UTF-8 only, so a path whose bytes are not UTF-8 (a folder named in
-// Latin-1) would name another file. Such a path goes through an open
-// descriptor of the folder that holds the odd bytes: /proc/self/fd/N is
-// plain ASCII for Qt, SQLite and the C library alike, and the kernel takes
-// it to that folder. The descriptor stays open for the process's life.
+// Command-line arguments as the tool's code uses them: paths keep the file
+// system's bytes (see r209::FolderPath for folders whose names are not
+// UTF-8), and what the tool shows of them is shown as typed.
 class NativePath
 {
 public:
@@ -16,7 +13,9 @@ public:
     // folder's descriptor. When the bytes that are not UTF-8 are in the last
     // name and no folder has it (a file, or a name still to be made), the
     // path is a hidden stand-in name in the same folder (an existing file
-    // linked there, so it reads the same), which finish() settles. Throws r209::Error when a folder cannot be opened, or for a
+    // linked there, so it reads the same; in a folder that takes no link,
+    // the file's own descriptor, enough to read it), which finish()
+    // settles. Throws r209::Error when a folder cannot be opened, or for a
     // `secret` (a password) that is not UTF-8.
     static QString argument(const QByteArray &raw, bool secret = false);
     // After the command: what it made under a stand-in name gets the name

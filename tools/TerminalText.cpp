@@ -83,14 +83,3 @@ QString TerminalText::ofBytes(const QByteArray &bytes)
     shown += escaped(QString::fromUtf8(bytes.constData() + runStart, at - runStart));
     return shown;
 }
-
-bool TerminalText::isUtf8(const QByteArray &bytes)
-{
-    for (qsizetype at = 0; at < bytes.size();) {
-        const qsizetype length = sequenceAt(bytes, at);
-        if (length == 0)
-            return false;
-        at += length;
-    }
-    return true;
-}

@@ -14,6 +14,4 @@ public:
     // Bytes of a name the file system gave or the user typed: UTF-8 where
     // they are, each other byte as \xNN; then escaped().
     static QString ofBytes(const QByteArray &bytes);
-    // Whether `bytes` are entirely well-formed UTF-8.
-    static bool isUtf8(const QByteArray &bytes);
 };

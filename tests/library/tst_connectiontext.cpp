@@ -42,6 +42,14 @@ private slots:
         QCOMPARE(ConnectionText::parse(text).value(key), value);
     }
 
+    // A value keeps the host's bytes, UTF-8 or not (a folder named in Latin-1).
+    void valueBytes()
+    {
+        const ConnectionText parsed = ConnectionText::parse("SERVER NAME=/dados/pre\xe7os\r\nUSER NAME=ana");
+        QCOMPARE(parsed.bytes(ConnectionText::ServerName), QByteArray("/dados/pre\xe7os"));
+        QCOMPARE(parsed.value(ConnectionText::UserName), QStringLiteral("ana"));
+    }
+
     void garbageAndSize()
     {
         QByteArray garbage;

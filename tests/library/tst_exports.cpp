@@ -7,10 +7,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -89,6 +93,30 @@ private slots:
         QCOMPARE(host.lastError(), QString());
         QCOMPARE(host.SetEmpresa(4), 0);
         host.LibExit();
+    }
+
+    // A host that names the folder in Latin-1 bytes connects to that
+    // folder, not to a look-alike name.
+    void latin1FolderConnects()
+    {
+        FixtureDatabase db;
+        if (db.backend() != FixtureDatabase::Backend::Embedded)
+            QSKIP("a server has no folder");
+        QTemporaryDir dir;
+        const QByteArray folder = QFile::encodeName(dir.path()) + "/pre\xe7os";
+        QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+        for (const QString &name : listing(db.folder()))
+            QVERIFY(::link(QFile::encodeName(QDir(db.folder()).filePath(name)).constData(), (folder + '/' + name.toUtf8()).constData()) == 0);
+        const QByteArray text = "SERVER NAME=" + folder + "\r\nUSER NAME=" + FixtureDatabase::User.toUtf8() + "\r\nPASSWORD="
+            + FixtureDatabase::Password.toUtf8();
+        PluginHost host;
+        QVERIFY2(host.isLoaded(), qPrintable(host.loadError()));
+        QCOMPARE(host.DBSyncXE(text.constData()), 0);
+        QCOMPARE(host.lastError(), QString());
+        host.LibExit();
+        for (const QString &name : listing(db.folder()))
+            ::unlink((folder + '/' + name.toUtf8()).constData());
+        ::rmdir(folder.constData());
     }
 
     void badInput_data()

@@ -35,6 +35,8 @@ private slots:
         QTest::newRow("empty folder") << QStringLiteral("empty") << QStringLiteral("zovek.db");
         QTest::newRow("one file missing") << QStringLiteral("drop zovek_pec.db") << QStringLiteral("zovek_pec.db");
         QTest::newRow("file that is no database") << QStringLiteral("garble zovek_ven.db") << QStringLiteral("zovek_ven");
+        QTest::newRow("zero-length file") << QStringLiteral("truncate zovek_fis.db")
+                                          << QStringLiteral("zovek_fis.db\" está danificado ou não é de um banco de dados do ERP");
         QTest::newRow("empty server name") << QStringLiteral("blank") << QStringLiteral("SERVER NAME");
     }
     void notADatabase()
@@ -53,6 +55,10 @@ private slots:
         } else {
             const QString file = QDir(folder).filePath(setUp.section(QLatin1Char(' '), 1));
             QVERIFY(QFile::remove(file));
+            if (setUp.startsWith(QStringLiteral("truncate"))) {
+                QFile empty(file);
+                QVERIFY(empty.open(QIODevice::WriteOnly));
+            }
             if (setUp.startsWith(QStringLiteral("garble"))) {
                 QFile garbage(file);
                 QVERIFY(garbage.open(QIODevice::WriteOnly));
