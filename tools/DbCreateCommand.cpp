@@ -21,8 +21,9 @@ int runDbCreate(const QStringList &arguments)
         // port and database are ever shown.
         const r209::PostgresUri uri = r209::PostgresUri::parse(target);
         r209::PostgresInstaller::create(target, user, options.password(), &r209::LibrarySettings::setRoleSecret);
-        std::printf("Objetos do ERP instalados no servidor PostgreSQL (%s); usuário %s.\n",
-                    uri.describe().toUtf8().constData(), user.toUtf8().constData());
+        std::printf("Objetos do ERP instalados no servidor PostgreSQL (%s); usuário %s; o segredo do papel está em %s.\n",
+                    uri.describe().toUtf8().constData(), user.toUtf8().constData(),
+                    r209::LibrarySettings::filePath().toUtf8().constData());
         return 0;
     }
     r209::EmbeddedDatabase::create(target, user, options.password(), r209::LibrarySettings::ensureRolePassword());
