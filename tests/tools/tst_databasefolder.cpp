@@ -370,6 +370,8 @@ void DatabaseFolderTest::damagedSchemaFileNamed()
              qPrintable(rows.errText()));
     QCOMPARE(listing(folder), before.keys());
     QVERIFY(snapshot(folder) == before);
+}
+
 // Several `db demo` at once, one settings file: each keeps its logon and the
 // role password they share, none loses another's keys.
 void DatabaseFolderTest::demosMadeAtOnceAreAllUsable()
