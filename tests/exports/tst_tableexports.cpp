@@ -123,7 +123,7 @@ void TableExportsTest::csvCancelledAndFailing()
     readOnly.open(QIODevice::ReadOnly);
     const ExportResult failed = CsvWriter::write(readOnly, many, {QStringLiteral("A")});
     QCOMPARE(failed.outcome, ExportResult::Outcome::Failed);
-    QVERIFY(!failed.error.isEmpty());
+    QVERIFY2(failed.error.startsWith(QStringLiteral("Não foi possível escrever as linhas: ")), qPrintable(failed.error));
 
     const ExportResult unknown = CsvWriter::write(out, many, {QStringLiteral("B")});
     QCOMPARE(unknown.outcome, ExportResult::Outcome::Failed);

@@ -8,6 +8,7 @@
 #include "framework/TNumEdit.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListView>
@@ -452,8 +453,10 @@ void PreviewTest::printingAndSavingPdf()
     QVERIFY2(p.preview.ppViewer1->SaveAsPdf(saved, &error), qPrintable(error));
     QCOMPARE(pdfPageCount(saved), p.preview.ppViewer1->pageCount());
 
-    QVERIFY(!p.preview.ppViewer1->SaveAsPdf(folder.filePath(QStringLiteral("nao/existe/x.pdf")), &error));
-    QVERIFY(!error.isEmpty());
+    const QString missing = folder.filePath(QStringLiteral("nao/existe/x.pdf"));
+    QVERIFY(!p.preview.ppViewer1->SaveAsPdf(missing, &error));
+    QCOMPARE(error, QStringLiteral("Não foi possível gravar o arquivo %1: a pasta não existe")
+                        .arg(QDir::toNativeSeparators(missing)));
 }
 
 QTEST_MAIN(PreviewTest)

@@ -180,8 +180,23 @@ private slots:
         SqlStatement pid(library.DBXConnection());
         pid.setText(QStringLiteral("SELECT pg_backend_pid() AS pid"));
         QVERIFY(pid.open());
-        FixtureDatabase::execOnServer(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid.value(QStringLiteral("pid")).toInt()));
-        QTest::qWait(200);
+        const int backend = pid.value(QStringLiteral("pid")).toInt();
+        FixtureDatabase::execOnServer(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend));
+        // Terminating only signals the backend: the next report must meet a
+        // session that is really gone, so wait until the server lists it no more.
+        const QString stillThere = QStringLiteral("ainda ativa");
+        const auto backendLeft = [&] {
+            const QString error = errorOf([&] {
+                FixtureDatabase::execOnServer(
+                    QStringLiteral("DO $$BEGIN IF EXISTS (SELECT FROM pg_stat_activity WHERE pid = %1) "
+                                   "THEN RAISE EXCEPTION '%2'; END IF; END$$")
+                        .arg(QString::number(backend), stillThere));
+            });
+            if (!error.isEmpty() && !error.startsWith(stillThere))
+                throw Error(error);
+            return error.isEmpty();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(backendLeft(), 10000);
 
         const QStringList second = ReportFixture::rows(R209Query::open(library.DBXConnection(), parameters), R209Query::columnNames());
         QCOMPARE(second, first);

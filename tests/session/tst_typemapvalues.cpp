@@ -63,22 +63,32 @@ private slots:
         QTest::addColumn<QString>("declared");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QVariant>("held"); // invalid: refused as it is stored
+        QTest::addColumn<QString>("refusal"); // the server's message (the test cluster speaks C locale)
         const QVariant refused;
-        QTest::newRow("300 in NUMBER(2,0)") << QStringLiteral("NUMBER(2,0)") << QStringLiteral("300") << refused;
-        QTest::newRow("40000 in NUMBER(4,0)") << QStringLiteral("NUMBER(4,0)") << QStringLiteral("40000") << refused;
-        QTest::newRow("3e9 in NUMBER(8,0)") << QStringLiteral("NUMBER(8,0)") << QStringLiteral("3000000000") << refused;
+        const QString overflow = QStringLiteral("numeric field overflow");
+        const QString syntax = QStringLiteral("invalid input syntax for type %1: \"%2\"");
+        QTest::newRow("300 in NUMBER(2,0)") << QStringLiteral("NUMBER(2,0)") << QStringLiteral("300") << refused << overflow;
+        QTest::newRow("40000 in NUMBER(4,0)") << QStringLiteral("NUMBER(4,0)") << QStringLiteral("40000") << refused
+                                              << overflow;
+        QTest::newRow("3e9 in NUMBER(8,0)") << QStringLiteral("NUMBER(8,0)") << QStringLiteral("3000000000") << refused
+                                            << overflow;
         QTest::newRow("a fraction in NUMBER(4,0) is rounded") << QStringLiteral("NUMBER(4,0)") << QStringLiteral("12.5")
-                                                              << QVariant::fromValue(qint16(13));
-        QTest::newRow("a text in NUMBER(8,0)") << QStringLiteral("NUMBER(8,0)") << QStringLiteral("'12a'") << refused;
-        QTest::newRow("a text in INTEGER") << QStringLiteral("INTEGER") << QStringLiteral("'x'") << refused;
-        QTest::newRow("letters in the year") << QStringLiteral("DATE") << QStringLiteral("'20x6-03-05 00:00:00'") << refused;
-        QTest::newRow("letters in the day") << QStringLiteral("DATE") << QStringLiteral("'2026-03-0x'") << refused;
+                                                              << QVariant::fromValue(qint16(13)) << QString();
+        QTest::newRow("a text in NUMBER(8,0)") << QStringLiteral("NUMBER(8,0)") << QStringLiteral("'12a'") << refused
+                                               << syntax.arg(QStringLiteral("numeric"), QStringLiteral("12a"));
+        QTest::newRow("a text in INTEGER") << QStringLiteral("INTEGER") << QStringLiteral("'x'") << refused
+                                           << syntax.arg(QStringLiteral("bigint"), QStringLiteral("x"));
+        QTest::newRow("letters in the year") << QStringLiteral("DATE") << QStringLiteral("'20x6-03-05 00:00:00'") << refused
+                                             << syntax.arg(QStringLiteral("timestamp"), QStringLiteral("20x6-03-05 00:00:00"));
+        QTest::newRow("letters in the day") << QStringLiteral("DATE") << QStringLiteral("'2026-03-0x'") << refused
+                                            << syntax.arg(QStringLiteral("timestamp"), QStringLiteral("2026-03-0x"));
     }
     void theServerRefusesToHoldThem()
     {
         QFETCH(QString, declared);
         QFETCH(QString, stored);
         QFETCH(QVariant, held);
+        QFETCH(QString, refusal);
         FixtureDatabase db(FixtureDatabase::Backend::Server);
         if (held.isValid()) {
             const MemoryDataSet set = db.readDeclared(declared, {stored});
@@ -86,9 +96,9 @@ private slots:
             QCOMPARE(set.value(0, 0), held);
             return;
         }
-        const QString error = errorOf([&] { db.readDeclared(declared, {stored}); });
-        QVERIFY2(!error.isEmpty(), "the server must refuse to store the value");
-        QVERIFY2(!error.contains(QStringLiteral("não cabe")), qPrintable(error));
+        // The server's own refusal, not any failure on the way (a fixture
+        // that cannot reach the server fails too, with another message).
+        QCOMPARE(errorOf([&] { db.readDeclared(declared, {stored}); }), refusal);
     }
 
     void dateTextWithLettersIsNoDate()

@@ -13,6 +13,10 @@
 #include "session/TGlobal_Library.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,8 +27,6 @@
 namespace {
 constexpr int CheapHashIterations = 1000;
 int fixtureCounter = 0;
-
-const QString TemplateDatabase = QStringLiteral("r209_modelo");
 
 } // namespace
 
@@ -52,8 +54,37 @@ QSqlDatabase openServer(const QString &connectionName, const QString &database)
                                         QString(), QString());
 }
 
+// The template's name carries a digest of the installer's SQL files (the
+// resources this build links), so a server kept between builds never hands
+// out copies of an older schema: a changed schema makes a template of its own.
+const QString &templateDatabase()
+{
+    static const QString name = [] {
+        QCryptographicHash digest(QCryptographicHash::Sha256);
+        QDirIterator files(QStringLiteral(":/erpdb/sql"), QDir::Files, QDirIterator::Subdirectories);
+        QStringList paths;
+        while (files.hasNext())
+            paths.append(files.next());
+        if (paths.isEmpty())
+            throw r209::Error(QStringLiteral("Os arquivos SQL do instalador não estão no teste."));
+        paths.sort();
+        for (const QString &path : std::as_const(paths)) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                throw r209::Error(QStringLiteral("Não foi possível ler %1").arg(path));
+            digest.addData(path.toUtf8());
+            digest.addData(QByteArrayView("\0", 1));
+            digest.addData(file.readAll());
+            digest.addData(QByteArrayView("\0", 1));
+        }
+        return QStringLiteral("r209_modelo_") + QString::fromLatin1(digest.result().toHex().left(16));
+    }();
+    return name;
+}
+
 // The template database with the ERP objects installed, made once per
-// server; test processes running at once take turns through an advisory lock.
+// server and schema; test processes running at once take turns through an
+// advisory lock.
 void ensureTemplate()
 {
     static bool ready = false;
@@ -61,18 +92,18 @@ void ensureTemplate()
         return;
     FixtureDatabase::withServerLock([] {
         const QString name = QStringLiteral("fixture-template");
+        const QString building = templateDatabase() + QStringLiteral("_novo");
         {
             QSqlDatabase db = openServer(name, QStringLiteral("postgres"));
             QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(TemplateDatabase)))
+            if (!q.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(templateDatabase())))
                 throw r209::Error(r209::SqlErrorText::of(q.lastError()));
             if (!q.next()) {
-                run(db, QStringLiteral("DROP DATABASE IF EXISTS r209_modelo_novo"));
-                run(db, QStringLiteral("CREATE DATABASE r209_modelo_novo"));
-                r209::PostgresInstaller::create(FixtureDatabase::serverUriFor(QStringLiteral("r209_modelo_novo"), true),
-                                                FixtureDatabase::User, FixtureDatabase::Password,
-                                                &r209::LibrarySettings::setRoleSecret);
-                run(db, QStringLiteral("ALTER DATABASE r209_modelo_novo RENAME TO %1").arg(TemplateDatabase));
+                run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(building));
+                run(db, QStringLiteral("CREATE DATABASE %1").arg(building));
+                r209::PostgresInstaller::create(FixtureDatabase::serverUriFor(building, true), FixtureDatabase::User,
+                                                FixtureDatabase::Password, &r209::LibrarySettings::setRoleSecret);
+                run(db, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, templateDatabase()));
             }
         }
         r209::EmbeddedDatabase::close(name);
@@ -174,7 +205,7 @@ void FixtureDatabase::createOnServer()
     {
         QSqlDatabase db = openServer(name, QStringLiteral("postgres"));
         run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_serverDatabase));
-        run(db, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_serverDatabase, TemplateDatabase));
+        run(db, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_serverDatabase, templateDatabase()));
     }
     r209::EmbeddedDatabase::close(name);
     m_location = serverUriFor(m_serverDatabase, false);
