@@ -1,5 +1,6 @@
 #include "erpdb/ServerRoutines.h"
 
+#include "erpdb/DateModelText.h"
 #include "erpdb/PasswordHash.h"
 #include "erpdb/ServerTextFunctions.h"
 #include "erpdb/SqliteValues.h"
@@ -7,6 +8,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -144,78 +146,6 @@ std::optional<qint64> plainDigits(std::string_view text)
     return value;
 }
 
-// The longest text a date model can give here: every element is at most as
-// long as its name, and the models the statements use are short.
-constexpr int MaxStampText = 64;
-
-// A date model of DD, MM, YY, YYYY, HH24, MI and SS (any case) with the
-// punctuation " -/:.,;" applied to 'YYYY-MM-DD HH:MM:SS' or 'YYYY-MM-DD'
-// text, written to `out`. Returns the length, or -1 for anything it does not
-// take (an invalid date, another element, a long model), which the general
-// path then formats or reports.
-int formatStamp(std::string_view date, std::string_view model, char (&out)[MaxStampText])
-{
-    static constexpr std::string_view shape = "0000-00-00 00:00:00";
-    if (model.empty() || model.size() > std::size_t(MaxStampText) || (date.size() != 10 && date.size() != shape.size()))
-        return -1;
-    char stamp[shape.size()];
-    for (std::size_t i = 0; i < shape.size(); ++i) {
-        const char c = i < date.size() ? date[i] : (i == 10 ? ' ' : i == 13 || i == 16 ? ':' : '0');
-        if (shape[i] == '0' ? !isDigit(c) : c != shape[i])
-            return -1;
-        stamp[i] = c;
-    }
-    const auto field = [&stamp](int from, int count) {
-        int value = 0;
-        for (int i = from; i < from + count; ++i)
-            value = value * 10 + (stamp[i] - '0');
-        return value;
-    };
-    if (!QDate::isValid(field(0, 4), field(5, 2), field(8, 2)) || !QTime::isValid(field(11, 2), field(14, 2), field(17, 2)))
-        return -1;
-    struct Element
-    {
-        std::string_view name;
-        int from;
-        int count;
-    };
-    // Longest names first, so that YYYY is not read as YY YY.
-    static constexpr Element elements[] = {
-        {"YYYY", 0, 4}, {"HH24", 11, 2}, {"YY", 2, 2}, {"MM", 5, 2}, {"DD", 8, 2}, {"MI", 14, 2}, {"SS", 17, 2},
-    };
-    static constexpr std::string_view punctuation = " -/:.,;";
-    const auto startsWith = [&model](std::size_t at, std::string_view name) {
-        if (model.size() - at < name.size())
-            return false;
-        for (std::size_t k = 0; k < name.size(); ++k) {
-            const char c = model[at + k];
-            if ((c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c) != name[k])
-                return false;
-        }
-        return true;
-    };
-    int size = 0;
-    for (std::size_t i = 0; i < model.size();) {
-        if (punctuation.find(model[i]) != std::string_view::npos) {
-            out[size++] = model[i++];
-            continue;
-        }
-        const Element *match = nullptr;
-        for (const Element &element : elements) {
-            if (startsWith(i, element.name)) {
-                match = &element;
-                break;
-            }
-        }
-        if (!match)
-            return -1;
-        for (int k = 0; k < match->count; ++k)
-            out[size++] = stamp[match->from + k];
-        i += match->name.size();
-    }
-    return size;
-}
-
 void toNumber(sqlite3_context *context, int, sqlite3_value **argv)
 {
     switch (sqlite3_value_type(argv[0])) {
@@ -250,15 +180,25 @@ void toNumber(sqlite3_context *context, int, sqlite3_value **argv)
     resultNumber(context, text.trimmed().toDouble());
 }
 
-bool isNumberModel(const QString &model)
+bool isNumberModel(std::string_view model)
 {
-    if (model.isEmpty())
+    if (model.empty())
         return false;
-    for (const QChar c : model) {
-        if (c != QLatin1Char('0') && c != QLatin1Char('9'))
+    for (const char c : model) {
+        if (c != '0' && c != '9')
             return false;
     }
     return true;
+}
+
+QString notADate(const QString &dateText)
+{
+    return QStringLiteral("ORA-01861: o literal não corresponde à string de formato: '%1'").arg(dateText);
+}
+
+QString unknownDateModel(const QString &model)
+{
+    return QStringLiteral("ORA-01821: formato de data não reconhecido: '%1'").arg(model);
 }
 
 void toCharRoutine(sqlite3_context *context, int, sqlite3_value **argv)
@@ -267,24 +207,29 @@ void toCharRoutine(sqlite3_context *context, int, sqlite3_value **argv)
         sqlite3_result_null(context);
         return;
     }
-    // The report formats a date of every lot: a valid date and a plain model
-    // are formatted on SQLite's bytes; anything else (and every error) takes
-    // the general path below.
-    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
-        const std::string_view model = textBytes(argv[1]);
-        char out[MaxStampText];
-        if (const int size = formatStamp(textBytes(argv[0]), model, out); size >= 0) {
-            sqlite3_result_text(context, out, size, SQLITE_TRANSIENT);
+    const std::string_view model = textBytes(argv[1]);
+    if (!isNumberModel(model)) {
+        // The report formats a date of every lot: straight on SQLite's bytes.
+        const std::string_view date = textBytes(argv[0]);
+        QVarLengthArray<char, 64> out(qsizetype(model.size()));
+        std::size_t size = 0;
+        switch (DateModelText::format(date, model, out.data(), size)) {
+        case DateModelText::Outcome::Written:
+            sqlite3_result_text(context, out.data(), int(size), SQLITE_TRANSIENT);
+            return;
+        case DateModelText::Outcome::NotADate:
+            resultError(context, notADate(QString::fromUtf8(date.data(), qsizetype(date.size()))));
+            return;
+        case DateModelText::Outcome::UnknownModel:
+            resultError(context, unknownDateModel(QString::fromUtf8(model.data(), qsizetype(model.size()))));
             return;
         }
     }
-    const QString model = textArg(argv[1]);
+    const QString numberModel = QString::fromLatin1(model.data(), qsizetype(model.size()));
     QString error;
     QString text;
-    if (!isNumberModel(model)) {
-        text = ServerRoutines::toChar(textArg(argv[0]), model, &error);
-    } else if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER || sqlite3_value_type(argv[0]) == SQLITE_FLOAT) {
-        text = ServerRoutines::toChar(sqlite3_value_double(argv[0]), model, &error);
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER || sqlite3_value_type(argv[0]) == SQLITE_FLOAT) {
+        text = ServerRoutines::toChar(sqlite3_value_double(argv[0]), numberModel, &error);
     } else {
         // Text given to a number model is converted first, as to_number would.
         bool ok = false;
@@ -292,7 +237,7 @@ void toCharRoutine(sqlite3_context *context, int, sqlite3_value **argv)
         if (!ok)
             error = QStringLiteral("ORA-01722: número inválido: '%1'").arg(textArg(argv[0]));
         else
-            text = ServerRoutines::toChar(number, model, &error);
+            text = ServerRoutines::toChar(number, numberModel, &error);
     }
     if (!error.isEmpty())
         resultError(context, error);
@@ -391,7 +336,8 @@ QString ServerRoutines::formatRegistration(const QString &number, const QString 
 
 QString ServerRoutines::toChar(double number, const QString &model, QString *error)
 {
-    if (!isNumberModel(model)) {
+    const QByteArray modelBytes = model.toUtf8();
+    if (!isNumberModel(std::string_view(modelBytes.constData(), std::size_t(modelBytes.size())))) {
         *error = QStringLiteral("ORA-01481: modelo de formato de número inválido: '%1'").arg(model);
         return {};
     }
@@ -421,56 +367,23 @@ QString ServerRoutines::toChar(double number, const QString &model, QString *err
 
 QString ServerRoutines::toChar(const QString &dateText, const QString &model, QString *error)
 {
-    // The report calls this for every lot: the elements are cut straight out
-    // of the 'YYYY-MM-DD HH:MM:SS' text once its shape and values are checked
-    // (a QDateTime would consult the time zone files on every call).
-    const QString stamp = dateText.size() == 10 ? dateText + QStringLiteral(" 00:00:00") : dateText;
-    bool valid = stamp.size() == 19;
-    for (qsizetype i = 0; valid && i < stamp.size(); ++i) {
-        const QChar expected = QStringLiteral("0000-00-00 00:00:00").at(i);
-        valid = expected == QLatin1Char('0') ? stamp[i] >= QLatin1Char('0') && stamp[i] <= QLatin1Char('9') : stamp[i] == expected;
-    }
-    const auto field = [&stamp](int from, int count) { return QStringView(stamp).mid(from, count).toInt(); };
-    if (!valid || !QDate::isValid(field(0, 4), field(5, 2), field(8, 2))
-        || !QTime::isValid(field(11, 2), field(14, 2), field(17, 2))) {
-        *error = QStringLiteral("ORA-01861: o literal não corresponde à string de formato: '%1'").arg(dateText);
+    const QByteArray date = dateText.toUtf8();
+    const QByteArray modelBytes = model.toUtf8();
+    QVarLengthArray<char, 64> out(modelBytes.size());
+    std::size_t size = 0;
+    switch (DateModelText::format(std::string_view(date.constData(), std::size_t(date.size())),
+                                  std::string_view(modelBytes.constData(), std::size_t(modelBytes.size())), out.data(),
+                                  size)) {
+    case DateModelText::Outcome::Written:
+        break;
+    case DateModelText::Outcome::NotADate:
+        *error = notADate(dateText);
+        return {};
+    case DateModelText::Outcome::UnknownModel:
+        *error = unknownDateModel(model);
         return {};
     }
-    struct Element
-    {
-        QLatin1String name;
-        int from;
-        int count;
-    };
-    // Longest names first, so that YYYY is not read as YY YY.
-    static const Element elements[] = {
-        {QLatin1String("YYYY"), 0, 4}, {QLatin1String("HH24"), 11, 2}, {QLatin1String("YY"), 2, 2},
-        {QLatin1String("MM"), 5, 2},   {QLatin1String("DD"), 8, 2},    {QLatin1String("MI"), 14, 2},
-        {QLatin1String("SS"), 17, 2},
-    };
-    static const QString punctuation = QStringLiteral(" -/:.,;");
-    QString out;
-    qsizetype i = 0;
-    while (i < model.size()) {
-        if (punctuation.contains(model[i])) {
-            out.append(model[i++]);
-            continue;
-        }
-        const Element *match = nullptr;
-        for (const Element &element : elements) {
-            if (QStringView(model).mid(i, element.name.size()).compare(element.name, Qt::CaseInsensitive) == 0) {
-                match = &element;
-                break;
-            }
-        }
-        if (!match) {
-            *error = QStringLiteral("ORA-01821: formato de data não reconhecido: '%1'").arg(model);
-            return {};
-        }
-        out.append(QStringView(stamp).mid(match->from, match->count));
-        i += match->name.size();
-    }
-    return out;
+    return QString::fromUtf8(out.data(), qsizetype(size));
 }
 
 void ServerRoutines::install(sqlite3 *db, std::shared_ptr<EmbeddedSessionState> state)

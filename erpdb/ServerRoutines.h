@@ -43,9 +43,9 @@ public:
     // Oracle's to_char for the models the statements use: a number model of
     // '0' and '9' digit places ("0000", "09") with its sign position, rounded
     // half away from zero, and number signs ('#', one more than the places)
-    // when the value does not fit; or a date model of DD, MM, YY, YYYY, HH24,
-    // MI and SS with punctuation between, applied to database date-time text.
-    // Sets `error` and returns a null string for anything else.
+    // when the value does not fit; or a date model applied to database
+    // date-time text as DateModelText formats it (the SQL function and this
+    // share it). Sets `error` and returns a null string for anything else.
     static QString toChar(double number, const QString &model, QString *error);
     static QString toChar(const QString &dateText, const QString &model, QString *error);
 };
