@@ -8,7 +8,6 @@
 #include "session/Error.h"
 #include "session/PostgresTypeOids.h"
 #include "session/TypeMap.h"
-#include "session/ValuesPrefault.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -553,7 +552,6 @@ MemoryDataSet PostgresDataSetReader::read(const QSqlDatabase &database, const QS
         described = true;
     };
 
-    ValuesPrefault prefault(set.m_values);
     std::optional<Error> failure;
     while (Result result = running.next()) {
         switch (PQresultStatus(result.get())) {
@@ -568,7 +566,6 @@ MemoryDataSet PostgresDataSetReader::read(const QSqlDatabase &database, const QS
             for (int row = 0; row < rows; ++row) {
                 for (int i = 0; i < columns; ++i)
                     set.m_values.append(readers[std::size_t(i)].read(result.get(), row, i));
-                prefault.ahead();
             }
             break;
         }

@@ -4,7 +4,6 @@
 #include "session/DeferredDateTimes.h"
 #include "session/Error.h"
 #include "session/TypeMap.h"
-#include "session/ValuesPrefault.h"
 
 #include <QByteArray>
 #include <QSqlDriver>
@@ -180,12 +179,10 @@ MemoryDataSet SqliteDataSetReader::read(const QSqlDatabase &database, const QStr
         set.m_fields.append({QString::fromUtf8(sqlite3_column_name(statement.get(), i)), type});
         readers.emplace_back(type, dates);
     }
-    ValuesPrefault prefault(set.m_values);
     int rc;
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
         for (int i = 0; i < columns; ++i)
             set.m_values.append(readers[std::size_t(i)].read(statement.get(), i));
-        prefault.ahead();
     }
     if (rc != SQLITE_DONE)
         fail(db);
