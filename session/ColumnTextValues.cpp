@@ -1,6 +1,5 @@
 #include "session/ColumnTextValues.h"
 
-#include "session/DeferredDateTimes.h"
 #include "session/TypeMap.h"
 
 namespace r209 {
@@ -19,10 +18,9 @@ QVariant ColumnTextValues::stringValue(std::string_view utf8, QMetaType type)
     return TypeMap::convert(QVariant(QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))), type);
 }
 
-ColumnTextValues::ColumnTextValues(QMetaType type, Convert convert, DeferredDateTimes *deferred)
+ColumnTextValues::ColumnTextValues(QMetaType type, Convert convert)
     : m_type(type)
     , m_convert(convert)
-    , m_deferred(deferred)
 {
 }
 
@@ -52,9 +50,6 @@ QVariant ColumnTextValues::made(std::string_view utf8)
 {
     if (m_type.id() == QMetaType::QString)
         return QVariant(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
-    // Stand-ins are filled in date-time columns only.
-    if (m_deferred && m_type.id() == QMetaType::QDateTime)
-        return m_deferred->pending(utf8, m_type, m_convert);
     return m_convert(utf8, m_type);
 }
 

@@ -10,8 +10,6 @@
 
 namespace r209 {
 
-class DeferredDateTimes;
-
 // The values of one column's texts in the column's type, as a data set reads
 // them row after row. Texts repeat down a column: the order's customer on
 // each of its rows, a lot's dates, a product's description on thousands of
@@ -19,9 +17,7 @@ class DeferredDateTimes;
 // column keeps the values of the texts it has met, so that each distinct
 // text is made into a value once and its rows share the value's memory. A
 // date-time column converts each distinct text once, since each conversion
-// to local time consults the time zone files; with a DeferredDateTimes those
-// conversions run on its thread and the column's values are stand-ins until
-// its fill().
+// to local time consults the time zone files.
 class ColumnTextValues
 {
 public:
@@ -32,7 +28,7 @@ public:
     // hands texts over as strings gives them.
     static QVariant stringValue(std::string_view utf8, QMetaType type);
 
-    explicit ColumnTextValues(QMetaType type, Convert convert = stringValue, DeferredDateTimes *deferred = nullptr);
+    explicit ColumnTextValues(QMetaType type, Convert convert = stringValue);
 
     QVariant value(std::string_view utf8);
 
@@ -49,7 +45,6 @@ private:
 
     QMetaType m_type;
     Convert m_convert;
-    DeferredDateTimes *m_deferred;
     bool m_hasLast = false;
     std::string m_lastRaw;
     QVariant m_lastValue;

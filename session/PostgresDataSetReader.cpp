@@ -3,7 +3,6 @@
 #include "erpdb/PostgresDatabase.h"
 #include "erpdb/SqlErrorText.h"
 #include "session/ColumnTextValues.h"
-#include "session/DeferredDateTimes.h"
 #include "session/DateTimeValue.h"
 #include "session/Error.h"
 #include "session/PostgresTypeOids.h"
@@ -340,10 +339,10 @@ QVariant textValue(std::string_view utf8, QMetaType type)
 class ColumnReader
 {
 public:
-    ColumnReader(Oid oid, QMetaType type, DeferredDateTimes &dates)
+    ColumnReader(Oid oid, QMetaType type)
         : m_oid(oid)
         , m_type(type)
-        , m_texts(type, textValue, &dates)
+        , m_texts(type, textValue)
     {
         const int id = type.id();
         if (id == QMetaType::Double && isNumberOid(oid))
@@ -536,7 +535,6 @@ MemoryDataSet PostgresDataSetReader::read(const QSqlDatabase &database, const QS
     PQsetSingleRowMode(connection);
 
     MemoryDataSet set;
-    DeferredDateTimes dates;
     std::vector<ColumnReader> readers;
     bool described = false;
     auto describe = [&](const PGresult *result) {
@@ -547,7 +545,7 @@ MemoryDataSet PostgresDataSetReader::read(const QSqlDatabase &database, const QS
             const QMetaType type = i < declaredTypes.size() && declaredTypes[i].isValid() ? declaredTypes[i]
                                                                                          : TypeMap::serverTypeOf(field);
             set.m_fields.append({field.name(), type});
-            readers.emplace_back(PQftype(result, i), type, dates);
+            readers.emplace_back(PQftype(result, i), type);
         }
         described = true;
     };
@@ -580,7 +578,6 @@ MemoryDataSet PostgresDataSetReader::read(const QSqlDatabase &database, const QS
     }
     if (failure)
         throw *failure;
-    dates.fill(set.m_values, set.m_fields);
     set.m_active = true;
     return set;
 }

@@ -1,7 +1,6 @@
 #include "session/SqliteDataSetReader.h"
 
 #include "session/ColumnTextValues.h"
-#include "session/DeferredDateTimes.h"
 #include "session/Error.h"
 #include "session/TypeMap.h"
 
@@ -114,10 +113,10 @@ QVariant driverValue(sqlite3_value *value)
 class ColumnReader
 {
 public:
-    ColumnReader(QMetaType type, DeferredDateTimes &dates)
+    explicit ColumnReader(QMetaType type)
         : m_type(type)
         , m_textual(type.id() == QMetaType::QString || type.id() == QMetaType::QDateTime)
-        , m_texts(type, ColumnTextValues::stringValue, &dates)
+        , m_texts(type, ColumnTextValues::stringValue)
     {
     }
 
@@ -170,14 +169,13 @@ MemoryDataSet SqliteDataSetReader::read(const QSqlDatabase &database, const QStr
         bind(db, statement.get(), binding);
 
     MemoryDataSet set;
-    DeferredDateTimes dates;
     const int columns = sqlite3_column_count(statement.get());
     std::vector<ColumnReader> readers;
     readers.reserve(std::size_t(columns));
     for (int i = 0; i < columns; ++i) {
         const QMetaType type = fieldType(statement.get(), i, declaredTypes);
         set.m_fields.append({QString::fromUtf8(sqlite3_column_name(statement.get(), i)), type});
-        readers.emplace_back(type, dates);
+        readers.emplace_back(type);
     }
     int rc;
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
@@ -186,7 +184,6 @@ MemoryDataSet SqliteDataSetReader::read(const QSqlDatabase &database, const QStr
     }
     if (rc != SQLITE_DONE)
         fail(db);
-    dates.fill(set.m_values, set.m_fields);
     set.m_active = true;
     return set;
 }
