@@ -84,7 +84,7 @@ private slots:
         QTest::newRow("role verifier") << QStringLiteral("SELECT * FROM zovek.papel") << true;
         QTest::newRow("users") << QStringLiteral("SELECT * FROM zovek.usuario") << true;
         QTest::newRow("the owner role") << QStringLiteral("SET ROLE %1") << true;
-        QTest::newRow("a new secret") << QStringLiteral("SELECT zovek.novo_segredo()") << true;
+        QTest::newRow("the step's inner check") << QStringLiteral("SELECT zovek.temporaria_do_dono('zovek_provado')") << true;
     }
     void aPlainLoginReadsNoErpRow()
     {
