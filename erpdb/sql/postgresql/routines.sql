@@ -11,7 +11,7 @@
 -- secret. A proof is a temporary table owned by the install's owner role,
 -- which a login cannot make: it lasts as long as the backend that proved the
 -- secret, and no privilege is granted to anyone. Every table's row-level
--- security asks zovek.provado(). @dono@, @leitor@ and @cripto@ (the schema
+-- security asks zovek.prova(). @dono@, @leitor@ and @cripto@ (the schema
 -- of pgcrypto) are put in by the installer.
 
 -- Refuses sessions that row-level security would not hold.
