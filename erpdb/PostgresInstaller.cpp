@@ -4,6 +4,7 @@
 #include "erpdb/EmbeddedSchema.h"
 #include "erpdb/PostgresDatabase.h"
 #include "erpdb/PostgresUri.h"
+#include "erpdb/RoleProof.h"
 #include "erpdb/ScramVerifier.h"
 #include "erpdb/SqlErrorText.h"
 #include "session/Error.h"
@@ -105,32 +106,6 @@ QString cryptoSchema(QSqlDatabase &db)
     return QStringLiteral("zovek_cripto");
 }
 
-// The roles, routines, owner, row-level security and grants of an install,
-// and its role secret; the tables are there already.
-void secure(QSqlDatabase &db, const PostgresInstaller::KeepSecret &keep)
-{
-    InstallNames names{newInstallId(), cryptoSchema(db)};
-    const QString owner = PostgresInstaller::ownerRole(names.id);
-    const QString reader = PostgresInstaller::readerRole(names.id);
-    run(db, QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(owner), QStringLiteral("Criação do papel %1").arg(owner));
-    run(db, QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(reader), QStringLiteral("Criação do papel %1").arg(reader));
-    // Giving objects to the owner role takes its membership, which an
-    // installer that is no superuser holds only for the install.
-    const bool superuser = firstText(db, QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = current_user")) == QLatin1String("true");
-    if (!superuser)
-        run(db, QStringLiteral("GRANT %1 TO CURRENT_USER").arg(owner), QStringLiteral("Permissão do instalador"));
-    run(db, names.apply(resourceText(QStringLiteral("routines"))), QStringLiteral("Criação das rotinas"));
-    run(db, names.apply(resourceText(QStringLiteral("ownership"))), QStringLiteral("Dono dos objetos"));
-    run(db, names.apply(resourceText(QStringLiteral("access"))), QStringLiteral("Segurança por linha"));
-    run(db, names.apply(resourceText(QStringLiteral("grants"))), QStringLiteral("Permissões"));
-    const QString secret = firstText(db, QStringLiteral("SELECT zovek.novo_segredo()"));
-    if (secret.isEmpty())
-        throw Error(QStringLiteral("O servidor não gerou o segredo do papel."));
-    if (!superuser)
-        run(db, QStringLiteral("REVOKE %1 FROM CURRENT_USER").arg(owner), QStringLiteral("Permissão do instalador"));
-    keep(names.id, secret);
-}
-
 QString readerOf(QSqlDatabase &db)
 {
     return PostgresInstaller::readerRole(firstText(db, QStringLiteral("SELECT id FROM zovek.instalacao")));
@@ -190,31 +165,20 @@ QByteArray copyText(const QVariant &value)
     return text;
 }
 
-void copyTable(PGconn *connection, QSqlDatabase &source, const QString &schema, const QString &table)
+// COPY FROM STDIN into `target` ("schema.table(columns)"): `nextRow` appends
+// one row in COPY's text format and returns false when there is none left.
+// The rows are no statement text: the server's log never shows them.
+void copyIn(PGconn *connection, const QString &target, const std::function<bool(QByteArray &)> &nextRow)
 {
-    QSqlQuery rows(source);
-    rows.setForwardOnly(true);
-    if (!rows.exec(QStringLiteral("SELECT * FROM %1.%2").arg(schema, table)))
-        throw Error(SqlErrorText::of(rows.lastError()));
-    QStringList columns;
-    const QSqlRecord record = rows.record();
-    for (int i = 0; i < record.count(); ++i)
-        columns.append(record.fieldName(i));
-    const QByteArray copy = QStringLiteral("COPY %1.%2(%3) FROM STDIN").arg(schema, table, columns.join(QStringLiteral(", "))).toUtf8();
+    const QByteArray copy = QStringLiteral("COPY %1 FROM STDIN").arg(target).toUtf8();
     PGresult *result = PQexec(connection, copy.constData());
     const bool started = PQresultStatus(result) == PGRES_COPY_IN;
     PQclear(result);
     if (!started)
-        throw Error(QStringLiteral("COPY %1.%2: %3").arg(schema, table, QString::fromUtf8(PQerrorMessage(connection)).trimmed()));
+        throw Error(QStringLiteral("COPY %1: %2").arg(target, QString::fromUtf8(PQerrorMessage(connection)).trimmed()));
     QByteArray buffer;
     bool ok = true;
-    while (ok && rows.next()) {
-        for (int i = 0; i < columns.size(); ++i) {
-            if (i > 0)
-                buffer.append('\t');
-            buffer.append(copyText(rows.value(i)));
-        }
-        buffer.append('\n');
+    while (ok && nextRow(buffer)) {
         if (buffer.size() > (1 << 20)) {
             ok = PQputCopyData(connection, buffer.constData(), int(buffer.size())) == 1;
             buffer.clear();
@@ -230,14 +194,44 @@ void copyTable(PGconn *connection, QSqlDatabase &source, const QString &schema, 
         PQclear(end);
     }
     if (!ok || !failure.isEmpty())
-        throw Error(QStringLiteral("COPY %1.%2: %3").arg(schema, table, failure));
+        throw Error(QStringLiteral("COPY %1: %2").arg(target, failure));
 }
 
-void copyData(QSqlDatabase &server, const QString &folder)
+PGconn *libpqOf(QSqlDatabase &server)
 {
     auto *connection = static_cast<PGconn *>(PostgresDatabase::nativeHandle(server));
     if (!connection)
         throw Error(QStringLiteral("Driver PostgreSQL sem acesso à conexão."));
+    return connection;
+}
+
+void copyTable(PGconn *connection, QSqlDatabase &source, const QString &schema, const QString &table)
+{
+    QSqlQuery rows(source);
+    rows.setForwardOnly(true);
+    if (!rows.exec(QStringLiteral("SELECT * FROM %1.%2").arg(schema, table)))
+        throw Error(SqlErrorText::of(rows.lastError()));
+    QStringList columns;
+    const QSqlRecord record = rows.record();
+    for (int i = 0; i < record.count(); ++i)
+        columns.append(record.fieldName(i));
+    copyIn(connection, QStringLiteral("%1.%2(%3)").arg(schema, table, columns.join(QStringLiteral(", "))),
+           [&](QByteArray &buffer) {
+               if (!rows.next())
+                   return false;
+               for (int i = 0; i < columns.size(); ++i) {
+                   if (i > 0)
+                       buffer.append('\t');
+                   buffer.append(copyText(rows.value(i)));
+               }
+               buffer.append('\n');
+               return true;
+           });
+}
+
+void copyData(QSqlDatabase &server, const QString &folder)
+{
+    PGconn *connection = libpqOf(server);
     const QString sourceName = connectionName("copy-source");
     try {
         QSqlDatabase source = EmbeddedDatabase::openAdmin(sourceName, folder);
@@ -262,6 +256,42 @@ void copyData(QSqlDatabase &server, const QString &folder)
         throw;
     }
     EmbeddedDatabase::close(sourceName);
+}
+
+// The roles, routines, owner, row-level security and grants of an install,
+// and its role secret; the tables are there already.
+void secure(QSqlDatabase &db, const PostgresInstaller::KeepSecret &keep)
+{
+    InstallNames names{newInstallId(), cryptoSchema(db)};
+    const QString owner = PostgresInstaller::ownerRole(names.id);
+    const QString reader = PostgresInstaller::readerRole(names.id);
+    run(db, QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(owner), QStringLiteral("Criação do papel %1").arg(owner));
+    run(db, QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(reader), QStringLiteral("Criação do papel %1").arg(reader));
+    // Giving objects to the owner role takes its membership, which an
+    // installer that is no superuser holds only for the install.
+    const bool superuser = firstText(db, QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = current_user")) == QLatin1String("true");
+    if (!superuser)
+        run(db, QStringLiteral("GRANT %1 TO CURRENT_USER").arg(owner), QStringLiteral("Permissão do instalador"));
+    run(db, names.apply(resourceText(QStringLiteral("routines"))), QStringLiteral("Criação das rotinas"));
+    run(db, names.apply(resourceText(QStringLiteral("ownership"))), QStringLiteral("Dono dos objetos"));
+    run(db, names.apply(resourceText(QStringLiteral("access"))), QStringLiteral("Segurança por linha"));
+    run(db, names.apply(resourceText(QStringLiteral("grants"))), QStringLiteral("Permissões"));
+    // The secret is made here and never leaves the client; its verifier goes
+    // as COPY data, which the server's log does not show (a verifier and a
+    // logged challenge and answer would give the client key away).
+    const QString secret = RoleProof::newSecret();
+    run(db, QStringLiteral("DELETE FROM zovek.papel WHERE nome = 'ZOVEK_USER'"), QStringLiteral("Segredo do papel"));
+    bool sent = false;
+    copyIn(libpqOf(db), QStringLiteral("zovek.papel(nome, senha_hash)"), [&](QByteArray &buffer) {
+        if (sent)
+            return false;
+        buffer.append("ZOVEK_USER\t" + RoleProof::verifier(secret).toLatin1() + '\n');
+        sent = true;
+        return true;
+    });
+    if (!superuser)
+        run(db, QStringLiteral("REVOKE %1 FROM CURRENT_USER").arg(owner), QStringLiteral("Permissão do instalador"));
+    keep(names.id, secret);
 }
 
 // Runs `work` in one transaction on a connection with the URI's own credentials.

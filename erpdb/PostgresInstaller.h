@@ -20,8 +20,8 @@ class PostgresInstaller
 public:
     // Called with the install id and the role secret before the install is
     // committed, to keep the secret in the client's settings. The secret is
-    // made on the server and comes back as a query result: it is never in a
-    // statement's text, so never in the server's log.
+    // made here and never sent; its verifier goes to the server as COPY
+    // data, never in a statement's text, so never in the server's log.
     using KeepSecret = std::function<void(const QString &installId, const QString &secret)>;
 
     // Refuses a database that already holds any of the schemas.

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
 
 namespace r209 {
 
@@ -27,6 +28,13 @@ QByteArray RoleProof::answer(const QString &secret, const QByteArray &challenge)
     for (qsizetype i = 0; i < key.size(); ++i)
         result[i] = char(key.at(i) ^ mask.at(i));
     return result;
+}
+
+QString RoleProof::newSecret()
+{
+    QByteArray bytes(32, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+    return QString::fromLatin1(bytes.toHex());
 }
 
 QString RoleProof::verifier(const QString &secret)

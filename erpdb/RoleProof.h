@@ -18,6 +18,8 @@ class RoleProof
 public:
     // The answer to a 32-byte challenge.
     static QByteArray answer(const QString &secret, const QByteArray &challenge);
+    // A new secret: 32 bytes of the system's random generator, in hex.
+    static QString newSecret();
     // The verifier as the server stores it: "desafio-sha256$<StoredKey hex>".
     static QString verifier(const QString &secret);
 };

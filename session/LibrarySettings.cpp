@@ -82,9 +82,12 @@ void LibrarySettings::locked(const std::function<void()> &work)
     }
     ensureFolder();
     // Not QSettings' own "<file>.lock", which it takes while it writes.
+    // A demo on a server holds the lock while it installs (minutes for the
+    // largest): a lock is taken over when its process is gone, or after 15
+    // minutes (another machine's, on a shared home folder).
     QLockFile lock(filePath() + QStringLiteral(".trava"));
-    lock.setStaleLockTime(30000);
-    if (!lock.tryLock(60000))
+    lock.setStaleLockTime(15 * 60 * 1000);
+    if (!lock.tryLock(15 * 60 * 1000))
         throw Error(QStringLiteral("O arquivo de configuração %1 está bloqueado por outro processo.").arg(filePath()));
     ++lockDepth;
     try {

@@ -8,23 +8,22 @@
 
 namespace r209 {
 
-namespace {
-
-QVariant firstValue(DatabaseConnection &connection, const QString &statement, const QString &column)
+QVariant SessionValue(DatabaseConnection &connection, const QString &statement, const QString &column,
+                      const QList<QPair<QString, QVariant>> &values)
 {
     SqlStatement query(connection);
     for (const QString &line : SqlCatalog::lines(SqlCatalog::SessionFolder, connection.dialect(), statement))
         query.addLine(line);
+    for (const auto &[name, value] : values)
+        query.bind(name, value);
     if (!query.open())
         throw Error(QStringLiteral("A consulta \"%1\" não retornou linhas.").arg(statement));
     return query.value(column);
 }
 
-} // namespace
-
 QDateTime GetDataHoraServidor(DatabaseConnection &connection)
 {
-    const QVariant value = firstValue(connection, QStringLiteral("data_hora_servidor"), QStringLiteral("Data"));
+    const QVariant value = SessionValue(connection, QStringLiteral("data_hora_servidor"), QStringLiteral("Data"));
     // The embedded database answers with text, a server with a time stamp.
     const QDateTime stamp = value.metaType().id() == QMetaType::QDateTime
         ? value.toDateTime()
@@ -36,19 +35,19 @@ QDateTime GetDataHoraServidor(DatabaseConnection &connection)
 
 QString GetUsuarioBanco(DatabaseConnection &connection)
 {
-    return firstValue(connection, QStringLiteral("usuario_banco"), QStringLiteral("USER")).toString();
+    return SessionValue(connection, QStringLiteral("usuario_banco"), QStringLiteral("USER")).toString();
 }
 
 QVariant GetEmpresaAtual(DatabaseConnection &connection)
 {
-    const QVariant value = firstValue(connection, QStringLiteral("empresa_atual"), QStringLiteral("EMPRESA"));
+    const QVariant value = SessionValue(connection, QStringLiteral("empresa_atual"), QStringLiteral("EMPRESA"));
     return QVariant(CompanyCode::toInt(value.toDouble()));
 }
 
 QImage GetLogotipoEmpresa(DatabaseConnection &connection) noexcept
 {
     try {
-        const QVariant value = firstValue(connection, QStringLiteral("logotipo_empresa"), QStringLiteral("LOGOTIPO"));
+        const QVariant value = SessionValue(connection, QStringLiteral("logotipo_empresa"), QStringLiteral("LOGOTIPO"));
         if (value.isNull())
             return {};
         QImage image;

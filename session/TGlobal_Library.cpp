@@ -5,6 +5,7 @@
 #include "session/Error.h"
 #include "session/LibrarySettings.h"
 #include "session/NotificationLog.h"
+#include "session/SessionQueries.h"
 #include "session/SqlStatement.h"
 
 #include <QRegularExpression>
@@ -27,18 +28,6 @@ double TGlobal_Library::defaultCompanyOf(const QString &value)
 
 namespace {
 
-QVariant firstValue(DatabaseConnection &connection, const QString &statement, const QString &column,
-                    const QString &bindName = QString(), const QVariant &bindValue = QVariant())
-{
-    SqlStatement query(connection);
-    query.setText(SqlCatalog::text(SqlCatalog::SessionFolder, SqlDialect::PostgreSql, statement));
-    if (!bindName.isEmpty())
-        query.bind(bindName, bindValue);
-    if (!query.open())
-        throw Error(QStringLiteral("A consulta \"%1\" não retornou linhas.").arg(statement));
-    return query.value(column);
-}
-
 // The server's role step: the secret this settings file keeps for the
 // database's install id answers the server's challenge; the secret itself
 // is never sent. The proof lasts as long as this backend.
@@ -46,7 +35,7 @@ void proveRoleOnServer(DatabaseConnection &connection)
 {
     QString installId;
     try {
-        installId = firstValue(connection, QStringLiteral("instalacao"), QStringLiteral("ID")).toString();
+        installId = SessionValue(connection, QStringLiteral("instalacao"), QStringLiteral("ID")).toString();
     } catch (const Error &error) {
         if (!error.message().contains(QStringLiteral("zovek.instalacao")))
             throw;
@@ -55,9 +44,9 @@ void proveRoleOnServer(DatabaseConnection &connection)
     }
     const QString secret = LibrarySettings::roleSecret(installId);
     const QByteArray challenge = QByteArray::fromHex(
-        firstValue(connection, QStringLiteral("desafio"), QStringLiteral("DESAFIO")).toString().toLatin1());
+        SessionValue(connection, QStringLiteral("desafio"), QStringLiteral("DESAFIO")).toString().toLatin1());
     const QString answer = QString::fromLatin1(RoleProof::answer(secret, challenge).toHex());
-    if (!firstValue(connection, QStringLiteral("provar"), QStringLiteral("PROVADO"), QStringLiteral("prova"), answer).toBool())
+    if (!SessionValue(connection, QStringLiteral("provar"), QStringLiteral("PROVADO"), {{QStringLiteral("prova"), answer}}).toBool())
         throw Error(QStringLiteral("ORA-01979: senha ausente ou inválida para o papel ZOVEK_USER (%1 no arquivo %2)")
                         .arg(LibrarySettings::roleSecretKey(installId), LibrarySettings::filePath()));
 }

@@ -43,15 +43,22 @@ int runDbDemo(const QStringList &arguments)
         demo.rolePassword = r209::LibrarySettings::randomText(29, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"));
         summary = r209::DemoDatabase::create(folder, demo);
         Interruption::check();
-        r209::PostgresInstaller::createWithData(target, summary.user, demo.password, folder, &r209::LibrarySettings::setRoleSecret);
+        // The demo login belongs to the whole server and each demo gives it a
+        // new password: the install and the saved logons change together,
+        // so that two demos at once leave the password the server has.
+        r209::LibrarySettings::locked([&] {
+            r209::PostgresInstaller::createWithData(target, summary.user, demo.password, folder,
+                                                    &r209::LibrarySettings::setRoleSecret);
+            r209::DemoLogons::save(target, summary.user, demo.password);
+        });
         shownTarget = QStringLiteral("no servidor PostgreSQL (%1)").arg(uri.describe());
     } else {
         demo.rolePassword = r209::LibrarySettings::ensureRolePassword();
         summary = r209::DemoDatabase::create(target, demo);
         shownTarget = QStringLiteral("em ") + NativePath::shown(target);
+        // Kept for this database: a demo made later elsewhere leaves it usable.
+        r209::DemoLogons::save(target, summary.user, demo.password);
     }
-    // Kept for this database: a demo made later elsewhere leaves it usable.
-    r209::DemoLogons::save(target, summary.user, demo.password);
     std::printf("Banco de demonstração criado %s: %d pedidos, %d lotes expedidos, %d registros de quarteio.\n"
                 "Usuário %s; a senha está em %s.\n",
                 shownTarget.toUtf8().constData(), summary.orders, summary.lotEntries, summary.quarterings,

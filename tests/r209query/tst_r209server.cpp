@@ -84,7 +84,7 @@ private slots:
         QTest::newRow("role verifier") << QStringLiteral("SELECT * FROM zovek.papel") << true;
         QTest::newRow("users") << QStringLiteral("SELECT * FROM zovek.usuario") << true;
         QTest::newRow("the owner role") << QStringLiteral("SET ROLE %1") << true;
-        QTest::newRow("a new secret") << QStringLiteral("SELECT zovek.novo_segredo()") << true;
+        QTest::newRow("the step's inner check") << QStringLiteral("SELECT zovek.temporaria_do_dono('zovek_provado')") << true;
     }
     void aPlainLoginReadsNoErpRow()
     {
@@ -360,6 +360,43 @@ private slots:
         FixtureDatabase::withServerLock([&] {
             work();
             // The demo fixture of other tests logs on with its own password.
+            FixtureDatabase::execOnServer(QStringLiteral("ALTER ROLE %1 PASSWORD '%2'")
+                                              .arg(PostgresDatabase::roleNameOf(QStringLiteral("DEMO")),
+                                                   ScramVerifier::make(DemoFixture::Password)));
+        });
+    }
+
+    // Two demos at once on databases of one server, with one settings file:
+    // the demo login's password the server ends with is the one both saved
+    // logons hold.
+    void twoDemosAtOnceOnOneServer()
+    {
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch.filePath(QStringLiteral("config")));
+        const QStringList databases{QStringLiteral("r209_demo_junto_a"), QStringLiteral("r209_demo_junto_b")};
+        const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        FixtureDatabase::withServerLock([&] {
+            QList<QProcess *> demos;
+            for (const QString &database : databases) {
+                const QString uri = FixtureDatabase::emptyServerDatabase(database);
+                auto *demo = new QProcess(this);
+                demo->setProcessEnvironment(environment);
+                demo->start(toolPath(), {QStringLiteral("db"), QStringLiteral("demo"), uri, QStringLiteral("--orders"), QStringLiteral("5")});
+                demos.append(demo);
+            }
+            for (QProcess *demo : std::as_const(demos)) {
+                QVERIFY(demo->waitForFinished(300000));
+                QVERIFY2(demo->exitStatus() == QProcess::NormalExit && demo->exitCode() == 0, demo->readAllStandardError().constData());
+                delete demo;
+            }
+            for (const QString &database : databases) {
+                const Run run = runTool({QStringLiteral("rows"), QStringLiteral("--db"), FixtureDatabase::serverUriFor(database, false),
+                                         QStringLiteral("--saved-logon"), QStringLiteral("--company"), QStringLiteral("1"),
+                                         QStringLiteral("--from"), today, QStringLiteral("--to"), today}, 300000, environment);
+                QVERIFY2(run.exitCode == 0, qPrintable(database + QStringLiteral(": ") + run.errText()));
+            }
             FixtureDatabase::execOnServer(QStringLiteral("ALTER ROLE %1 PASSWORD '%2'")
                                               .arg(PostgresDatabase::roleNameOf(QStringLiteral("DEMO")),
                                                    ScramVerifier::make(DemoFixture::Password)));

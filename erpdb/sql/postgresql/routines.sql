@@ -11,7 +11,7 @@
 -- secret. A proof is a temporary table owned by the install's owner role,
 -- which a login cannot make: it lasts as long as the backend that proved the
 -- secret, and no privilege is granted to anyone. Every table's row-level
--- security asks zovek.provado(). @dono@, @leitor@ and @cripto@ (the schema
+-- security asks zovek.prova(). @dono@, @leitor@ and @cripto@ (the schema
 -- of pgcrypto) are put in by the installer.
 
 -- Refuses sessions that row-level security would not hold.
@@ -123,22 +123,6 @@ CREATE OR REPLACE FUNCTION zovek.empresas_do_usuario() RETURNS integer[]
     SELECT coalesce(array_agg(p.codigo_empresa), '{}')
       FROM zovek.permissao_empresa p
      WHERE p.usuario = upper(session_user::text);
-$$;
-
--- A new role secret for this database: 32 random bytes made on the server
--- and returned once; only its verifier is stored. Never sent by a client,
--- so neither the secret nor the verifier is ever in a statement's text.
-CREATE OR REPLACE FUNCTION zovek.novo_segredo() RETURNS text
-    LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
-DECLARE
-    segredo text := encode(@cripto@.gen_random_bytes(32), 'hex');
-BEGIN
-    DELETE FROM zovek.papel WHERE nome = 'ZOVEK_USER';
-    INSERT INTO zovek.papel(nome, senha_hash)
-    VALUES ('ZOVEK_USER', 'desafio-sha256$'
-            || encode(@cripto@.digest(@cripto@.hmac(convert_to('Client Key', 'UTF8'), convert_to(segredo, 'UTF8'), 'sha256'), 'sha256'), 'hex'));
-    RETURN segredo;
-END
 $$;
 
 -- Language settings: dates typed as day/month/year texts read as dates.
