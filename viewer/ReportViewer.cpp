@@ -368,6 +368,14 @@ void ReportViewer::clearFind()
     emit matchesChanged();
 }
 
+void ReportViewer::setMatchesMarked(bool marked)
+{
+    if (m_matchesMarked == marked)
+        return;
+    m_matchesMarked = marked;
+    updateHighlights();
+}
+
 bool ReportViewer::scanNewPages()
 {
     if (!m_run || m_search.isEmpty())
@@ -468,7 +476,7 @@ void ReportViewer::showMatch(int index)
 
 void ReportViewer::updateHighlights()
 {
-    if (!m_run || m_pageNo < 1 || m_matches.isEmpty()) {
+    if (!m_run || m_pageNo < 1 || m_matches.isEmpty() || !m_matchesMarked) {
         m_pageView->setHighlights({}, -1);
         return;
     }

@@ -109,6 +109,10 @@ public:
     FindResult findNext();
     FindResult findPrevious();
     void clearFind();
+    // The search stays (the find bar closed), its marks come off the pages.
+    void setMatchesMarked(bool marked);
+    bool matchesMarked() const { return m_matchesMarked; }
+    const PageTextSearch &search() const { return m_search; }
     int matchCount() const { return int(m_matches.size()); }
     // 0-based index of the match shown, -1 when none.
     int currentMatch() const { return m_currentMatch; }
@@ -162,6 +166,7 @@ private:
     QList<TextMatch> m_matches;
     int m_scannedPages = 0;
     int m_currentMatch = -1;
+    bool m_matchesMarked = true;
 };
 
 } // namespace r209

@@ -586,7 +586,7 @@ void TCF_Preview7::saveTo(const QString &fileName)
 
 void TCF_Preview7::B_LocalizarClick()
 {
-    FindBar1->open();
+    openFindBar();
 }
 
 void TCF_Preview7::Salvar1Click()
@@ -599,21 +599,35 @@ void TCF_Preview7::Localizar1Click()
     B_Localizar->click();
 }
 
+bool TCF_Preview7::openFindBar()
+{
+    FindBar1->open();
+    ppViewer1->setMatchesMarked(true);
+    if (FindBar1->text().isEmpty())
+        return false;
+    // A new run of the report dropped the search kept when the bar closed.
+    const PageTextSearch &kept = ppViewer1->search();
+    if (kept.pattern() == FindBar1->text() && kept.accentSensitive() == FindBar1->accentSensitive())
+        return false;
+    showFindResult(int(ppViewer1->findText(FindBar1->text(), FindBar1->accentSensitive())));
+    return true;
+}
+
 void TCF_Preview7::LocalizarProxima1Click()
 {
-    if (!FindBar1->isVisible() || FindBar1->text().isEmpty()) {
-        FindBar1->open();
+    if (!FindBar1->isVisible() && openFindBar())
         return;
-    }
+    if (FindBar1->text().isEmpty())
+        return;
     showFindResult(int(ppViewer1->findNext()));
 }
 
 void TCF_Preview7::LocalizarAnterior1Click()
 {
-    if (!FindBar1->isVisible() || FindBar1->text().isEmpty()) {
-        FindBar1->open();
+    if (!FindBar1->isVisible() && openFindBar())
         return;
-    }
+    if (FindBar1->text().isEmpty())
+        return;
     const ReportViewer::FindResult result = ppViewer1->findPrevious();
     FindBar1->showPosition(ppViewer1->currentMatch() + 1, ppViewer1->matchCount(),
                            result == ReportViewer::FindResult::Wrapped
@@ -640,8 +654,9 @@ void TCF_Preview7::showFindResult(int result)
 
 void TCF_Preview7::FindBar1Close()
 {
+    // The search stays so that F3 goes on from the match shown.
     FindBar1->hide();
-    ppViewer1->clearFind();
+    ppViewer1->setMatchesMarked(false);
     NumEdit1->setFocus(Qt::OtherFocusReason);
 }
 

@@ -136,6 +136,9 @@ private:
     void connectHandlers();
     void saveTo(const QString &fileName);
     void showFindResult(int result);
+    // Shows the bar with the search it had, marked on the pages again; true
+    // when that search had to start over (it then shows its first match).
+    bool openFindBar();
 
     PreviewDocument m_document;
 };

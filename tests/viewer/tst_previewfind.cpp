@@ -54,6 +54,8 @@ private slots:
     void folding();
     void barOpensAndEscapeClosesOnlyIt();
     void matchesAcrossPagesNextPreviousAndWrap();
+    void closedBarGoesOnFromTheCurrentMatch_data();
+    void closedBarGoesOnFromTheCurrentMatch();
     void accentsMatterOnlyWhenAsked_data();
     void accentsMatterOnlyWhenAsked();
     void currentMatchIsMarkedOnThePage();
@@ -95,7 +97,7 @@ void PreviewFindTest::barOpensAndEscapeClosesOnlyIt()
     QTest::keyClick(p.preview.FindBar1->edit(), Qt::Key_Escape);
     QVERIFY(!p.preview.FindBar1->isVisible());
     QVERIFY(p.preview.isVisible());
-    QCOMPARE(p.preview.ppViewer1->matchCount(), 0);
+    QVERIFY(!p.preview.ppViewer1->matchesMarked());
     QVERIFY(p.preview.ppViewer1->pageView()->highlights().isEmpty());
     QTest::keyClick(p.preview.NumEdit1, Qt::Key_Escape);
     QVERIFY(!p.preview.isVisible());
@@ -147,6 +149,52 @@ void PreviewFindTest::matchesAcrossPagesNextPreviousAndWrap()
     type(p.preview.FindBar1->edit(), QStringLiteral("não existe"));
     QCOMPARE(viewer->matchCount(), 0);
     QCOMPARE(p.preview.FindBar1->message(), QStringLiteral("Não encontrado"));
+}
+
+void PreviewFindTest::closedBarGoesOnFromTheCurrentMatch_data()
+{
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<bool>("reportSetAgain");
+    QTest::addColumn<int>("expectedMatch");
+    QTest::addColumn<QString>("expectedMessage");
+    QTest::newRow("F3 goes on") << false << false << 2 << "3 de 80";
+    QTest::newRow("Shift+F3 goes back") << true << false << 0 << "1 de 80";
+    // A report set again drops the search: F3 finds the text anew.
+    QTest::newRow("F3 after the report was set again") << false << true << 0 << "1 de 80";
+    QTest::newRow("Shift+F3 after the report was set again") << true << true << 0 << "1 de 80";
+}
+
+void PreviewFindTest::closedBarGoesOnFromTheCurrentMatch()
+{
+    QFETCH(bool, backwards);
+    QFETCH(bool, reportSetAgain);
+    QFETCH(int, expectedMatch);
+    QFETCH(QString, expectedMessage);
+    OpenPreview p;
+    QVERIFY(p.open());
+    ReportViewer *viewer = p.preview.ppViewer1;
+    QTest::keyClick(p.preview.NumEdit1, Qt::Key_F, Qt::ControlModifier);
+    type(p.preview.FindBar1->edit(), QStringLiteral("PRODUTO 3 -"));
+    QTest::keyClick(p.preview.FindBar1->edit(), Qt::Key_Return);
+    QCOMPARE(viewer->currentMatch(), 1);
+    QTest::keyClick(p.preview.FindBar1->edit(), Qt::Key_Escape);
+    QVERIFY(!p.preview.FindBar1->isVisible());
+    QVERIFY(viewer->pageView()->highlights().isEmpty());
+    if (reportSetAgain) {
+        QSignalSpy finished(viewer, &ReportViewer::layoutFinished);
+        viewer->setReport(p.report.get(), &p.data);
+        viewer->PrintToDevices();
+        QVERIFY(finished.count() > 0 || finished.wait(60000));
+        QCOMPARE(viewer->matchCount(), 0);
+    }
+
+    QTest::keyClick(p.preview.NumEdit1, Qt::Key_F3, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    QVERIFY(p.preview.FindBar1->isVisible());
+    QCOMPARE(p.preview.FindBar1->text(), QStringLiteral("PRODUTO 3 -"));
+    QCOMPARE(viewer->matchCount(), 80);
+    QCOMPARE(viewer->currentMatch(), expectedMatch);
+    QCOMPARE(p.preview.FindBar1->message(), expectedMessage);
+    QVERIFY(!viewer->pageView()->highlights().isEmpty());
 }
 
 void PreviewFindTest::accentsMatterOnlyWhenAsked_data()
