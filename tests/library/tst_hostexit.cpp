@@ -5,6 +5,7 @@
 // plug-in writes nothing on the host's stderr: Qt's messages go to the
 // notification log beside the host's program.
 
+#include "DisplayEnvironment.h"
 #include "FixtureDatabase.h"
 
 #include <QDate>
@@ -41,17 +42,8 @@ HostRun runHost(const QString &folder, const QString &calls, const QByteArray &c
         return {};
     text.close();
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString &setting : environment) {
-        const QString name = setting.section(QLatin1Char('='), 0, 0);
-        const QString value = setting.section(QLatin1Char('='), 1);
-        if (value.isEmpty())
-            env.remove(name);
-        else
-            env.insert(name, value);
-    }
     QProcess process;
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(environmentWith(environment));
     process.start(host, {QStringLiteral(R209_PLUGIN), calls, textFile});
     HostRun run;
     if (!process.waitForFinished(120000)) {
@@ -70,8 +62,6 @@ HostRun runHost(const QString &folder, const QString &calls, const QByteArray &c
 }
 
 const QStringList Offscreen{QStringLiteral("QT_QPA_PLATFORM=offscreen")};
-const QStringList NoDisplayAtAll{QStringLiteral("QT_QPA_PLATFORM="), QStringLiteral("DISPLAY="),
-                                 QStringLiteral("WAYLAND_DISPLAY="), QStringLiteral("XDG_SESSION_TYPE=")};
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // without one, a command that opens windows refuses with one line when none
 // can open (never Qt's abort), and Qt's own messages stay off stderr.
 
+#include "DisplayEnvironment.h"
 #include "ToolDemo.h"
 
 #include <QDate>
@@ -12,25 +13,6 @@
 #include <QTest>
 
 namespace {
-
-// The test's environment changed by `changes` ("NAME=value" sets, "NAME="
-// removes).
-QProcessEnvironment environmentWith(const QStringList &changes)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString &change : changes) {
-        const QString name = change.section(QLatin1Char('='), 0, 0);
-        const QString value = change.section(QLatin1Char('='), 1);
-        if (value.isEmpty())
-            env.remove(name);
-        else
-            env.insert(name, value);
-    }
-    return env;
-}
-
-const QStringList NoDisplayAtAll{QStringLiteral("QT_QPA_PLATFORM="), QStringLiteral("DISPLAY="),
-                                 QStringLiteral("WAYLAND_DISPLAY="), QStringLiteral("XDG_SESSION_TYPE=")};
 
 QString toolLogToday()
 {
