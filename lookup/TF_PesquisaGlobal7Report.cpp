@@ -1,6 +1,7 @@
 #include "lookup/TF_PesquisaGlobal7Report.h"
 
 #include "framework/HandlerGuard.h"
+#include "framework/PortugueseDialogTexts.h"
 #include "framework/SilentAbort.h"
 #include "lookup/BusyCursor.h"
 #include "lookup/FieldText.h"
@@ -270,6 +271,7 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick()
         QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(),
                         QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"), QMessageBox::Ok,
                         this);
+        PortugueseDialogTexts::apply(box);
         box.exec();
         return;
     }
