@@ -1,5 +1,6 @@
 #include "framework/ApplicationObject.h"
 
+#include "framework/QtTranslation.h"
 #include "framework/WindowPlatform.h"
 #include "session/Error.h"
 
@@ -43,7 +44,11 @@ Arguments &argumentsFor(const char *program, const QString &platform)
 QApplication *ApplicationObject::newForWindows(const char *program)
 {
     Arguments &arguments = argumentsFor(program, WindowPlatform::choose());
-    return new QApplication(arguments.argc, arguments.argv.data());
+    auto *application = new QApplication(arguments.argc, arguments.argv.data());
+    // Without the translation files Qt's own texts stay in English; the
+    // windows still open.
+    QtTranslation::install(*application);
+    return application;
 }
 
 QGuiApplication *ApplicationObject::newOffscreen(const char *program)

@@ -14,7 +14,7 @@ class ApplicationObject
 public:
     // A widget application on the platform WindowPlatform::choose() finds;
     // throws r209::Error (one Portuguese line) when no window can open.
-    // `program` is the application's name.
+    // `program` is the application's name. Qt's own texts come in Portuguese.
     static QApplication *newForWindows(const char *program);
     // A GUI application on the offscreen platform, whatever the environment
     // says: fonts, images and PDF pages for work that opens no window.

@@ -1,5 +1,7 @@
 #include "framework/Glyphs.h"
 
+#include "framework/GlyphIconEngine.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -10,20 +12,13 @@ namespace r209::Glyphs {
 
 namespace {
 
-constexpr int glyphSize = 24;
 const QColor ink(0x1f, 0x2d, 0x5a);
 const QColor paper(0xff, 0xff, 0xff);
 const QColor accent(0x2e, 0x7d, 0x32);
 
 QIcon drawn(const std::function<void(QPainter &)> &draw)
 {
-    QPixmap pixmap(glyphSize, glyphSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    draw(painter);
-    painter.end();
-    return QIcon(pixmap);
+    return QIcon(new GlyphIconEngine(draw));
 }
 
 void triangle(QPainter &p, bool pointsLeft, qreal x)

@@ -5,7 +5,8 @@
 namespace r209 {
 
 // The tool buttons' pictures, drawn here in a few strokes so that the forms
-// need no image files. QIcon derives the disabled look from them.
+// need no image files; each is painted at the size and screen scale it is
+// shown at (see GlyphIconEngine).
 namespace Glyphs {
 
 QIcon preview();    // a page under a magnifying glass

@@ -1,5 +1,6 @@
 #include "framework/HandlerGuard.h"
 
+#include "framework/PortugueseDialogTexts.h"
 #include "framework/SilentAbort.h"
 #include "session/Error.h"
 
@@ -13,6 +14,7 @@ void reportHandlerError(QWidget *parent, const QString &message)
 {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), message,
                     QMessageBox::Ok, parent);
+    PortugueseDialogTexts::apply(box);
     box.exec();
 }
 

@@ -46,6 +46,23 @@ bool GridFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceP
     return true;
 }
 
+bool GridFilterModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    const bool leftEmpty = isEmpty(left);
+    const bool rightEmpty = isEmpty(right);
+    if (leftEmpty || rightEmpty)
+        return !leftEmpty;
+    return QSortFilterProxyModel::lessThan(left, right);
+}
+
+bool GridFilterModel::isEmpty(const QModelIndex &cell) const
+{
+    const QVariant value = cell.data(sortRole());
+    if (value.isNull())
+        return true;
+    return m_emptyTextIsEmpty && value.typeId() == QMetaType::QString && value.toString().isEmpty();
+}
+
 void GridFilterModel::attachHeaderMenu(QTableView *view)
 {
     QHeaderView *header = view->horizontalHeader();

@@ -9,6 +9,7 @@
 #include "session/TGlobal_Library.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QShowEvent>
@@ -52,6 +53,8 @@ SearchDialog::SearchDialog(TGlobal_Library *dataModule, const QString &name, con
     // The word box's own key handler; installed before the menu routing, so
     // the menu's Enter comes first.
     Panel1->Word_Search->installEventFilter(this);
+    m_grid->viewport()->installEventFilter(this);
+    m_grid->verticalHeader()->viewport()->installEventFilter(this);
 }
 
 SearchDialog::~SearchDialog() = default;
@@ -80,6 +83,11 @@ void SearchDialog::showEvent(QShowEvent *event)
 
 bool SearchDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonDblClick
+        && (watched == m_grid->viewport() || watched == m_grid->verticalHeader()->viewport())) {
+        guarded(this, [this] { gridDoubleClicked(); });
+        return false;
+    }
     if (watched == Panel1->Word_Search && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

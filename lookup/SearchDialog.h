@@ -46,6 +46,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     virtual void B_OKClick();
+    // A double click anywhere in the grid: on a row, below the last one, on
+    // the row indicators.
+    virtual void gridDoubleClicked() { B_OKClick(); }
     void B_CancelaClick();
     virtual void B_LocalizaClick() = 0;
     void Localizar1Click();

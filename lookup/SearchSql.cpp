@@ -11,8 +11,12 @@ QString SearchSql::inlineViewEnd(SqlDialect dialect)
 
 QString SearchSql::ordering(SqlDialect dialect, const QString &field)
 {
-    const QString line = QStringLiteral("ORDER BY ") + WordSearch::quotedName(field);
-    return dialect == SqlDialect::PostgreSql ? line + QStringLiteral(" NULLS FIRST") : line;
+    const QString quoted = WordSearch::quotedName(field);
+    // Empty values go last. The server keeps empty texts apart from nulls; the
+    // user sees both as blank cells, so both go last there.
+    if (dialect == SqlDialect::PostgreSql)
+        return QStringLiteral("ORDER BY NULLIF(") + asText(dialect, quoted) + QStringLiteral(", '') IS NULL, ") + quoted;
+    return QStringLiteral("ORDER BY ") + quoted + QStringLiteral(" NULLS LAST");
 }
 
 QString SearchSql::asText(SqlDialect dialect, const QString &quotedField)

@@ -27,7 +27,6 @@ TF_PesquisaGlobal7::TF_PesquisaGlobal7(TGlobal_Library *dataModule, QWidget *par
     m_grid->setModel(cdsMain);
     SearchGridStyle::singleSelection(m_grid);
 
-    connectGuarded(m_grid, &QAbstractItemView::doubleClicked, this, &TF_PesquisaGlobal7::B_OKClick);
     connectGuarded(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
                    &TF_PesquisaGlobal7::DBGrid1TitleClick);
     connectGuarded(cdsMain, &ResultSetModel::opened, this, &TF_PesquisaGlobal7::cdsMainAfterOpen);

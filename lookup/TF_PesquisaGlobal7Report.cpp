@@ -1,6 +1,7 @@
 #include "lookup/TF_PesquisaGlobal7Report.h"
 
 #include "framework/HandlerGuard.h"
+#include "framework/PortugueseDialogTexts.h"
 #include "framework/SilentAbort.h"
 #include "lookup/BusyCursor.h"
 #include "lookup/FieldText.h"
@@ -108,7 +109,6 @@ void TF_PesquisaGlobal7Report::setUpGrid()
         new RowColourDelegate([this](const QModelIndex &index) { return cellColours(index); }, m_grid));
     SearchGridStyle::multipleSelection(m_grid);
     m_gridModel->attachHeaderMenu(m_grid);
-    m_grid->viewport()->installEventFilter(this);
 }
 
 void TF_PesquisaGlobal7Report::connectHandlers()
@@ -252,11 +252,9 @@ void TF_PesquisaGlobal7Report::done(int result)
     QDialog::done(result);
 }
 
-bool TF_PesquisaGlobal7Report::eventFilter(QObject *watched, QEvent *event)
+void TF_PesquisaGlobal7Report::gridDoubleClicked()
 {
-    if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonDblClick)
-        guarded(this, [this] { cxGrid1DBTableView1DblClick(); });
-    return SearchDialog::eventFilter(watched, event);
+    cxGrid1DBTableView1DblClick();
 }
 
 void TF_PesquisaGlobal7Report::B_OKClick()
@@ -273,6 +271,7 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick()
         QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(),
                         QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"), QMessageBox::Ok,
                         this);
+        PortugueseDialogTexts::apply(box);
         box.exec();
         return;
     }
@@ -362,6 +361,7 @@ void TF_PesquisaGlobal7Report::MontarConsulta()
     cdsMain->close();
     m_query.setLines({QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "),
                       QueryText::WhereMarker, QueryText::OrderByMarker});
+    m_gridModel->setEmptyTextIsEmpty(dialect() == SqlDialect::PostgreSql);
     runQuery();
 }
 

@@ -64,7 +64,7 @@ public:
 
 protected:
     void done(int result) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void gridDoubleClicked() override;
 
 private:
     void B_OKClick() override;

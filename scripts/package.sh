@@ -20,7 +20,7 @@ r209_check_package() (
     local depends
     depends=$(dpkg-deb -f "$deb" Depends | tr ',|' '\n\n' | sed 's/^ *//; s/[ (].*//')
     local needed
-    for needed in libqt6core6 libqt6widgets6 libsqlite3-0 libssl3 libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins fonts-liberation2; do
+    for needed in libqt6core6 libqt6widgets6 libsqlite3-0 libssl3 libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins qt6-translations-l10n fonts-liberation2; do
         grep -qx "$needed" <<<"$depends" || {
             echo "Pacote: falta a dependência $needed em $(basename "$deb")" >&2
             return 1

@@ -7,6 +7,7 @@ r209_packages=(
     qt6-base-dev                # Qt Core, Gui, Widgets, Sql, PrintSupport, Test
     libqt6sql6-sqlite           # Qt SQL's driver for the embedded database (loaded at run time)
     libqt6sql6-psql             # Qt SQL's driver for the PostgreSQL server (loaded at run time)
+    qt6-translations-l10n       # Qt's own dialogs and buttons in Brazilian Portuguese
     libpq-dev                   # libpq: bulk loading (COPY) of the server's demo data, the report query's rows read straight from the server
     postgresql-15               # the server the tests and benchmarks start throwaway clusters of
     libxlsxwriter-dev pkg-config  # Excel workbooks of the report's rows (preview's Save, r209 xlsx)

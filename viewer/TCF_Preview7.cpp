@@ -3,6 +3,7 @@
 #include "framework/GlyphButton.h"
 #include "framework/Glyphs.h"
 #include "framework/HandlerGuard.h"
+#include "framework/PortugueseDialogTexts.h"
 #include "viewer/FindBar.h"
 #include "viewer/ReportSaver.h"
 #include "viewer/ReportViewer.h"
@@ -525,6 +526,7 @@ bool TCF_Preview7::chooseSaveFile(QString &fileName)
     // The replace question comes from the window, in its own words.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(ReportSaver::nameFilters());
+    PortugueseDialogTexts::apply(dialog);
     dialog.setDirectory(suggested.absolutePath());
     dialog.selectFile(suggested.fileName());
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &suggested](const QString &filter) {
@@ -541,11 +543,12 @@ bool TCF_Preview7::chooseSaveFile(QString &fileName)
 
 bool TCF_Preview7::confirmReplace(const QString &fileName)
 {
-    return QMessageBox::question(this, QStringLiteral("Salvar relatório"),
-                                 QStringLiteral("O arquivo %1 já existe.\nDeseja substituí-lo?")
-                                     .arg(QDir::toNativeSeparators(fileName)),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-           == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Salvar relatório"),
+                    QStringLiteral("O arquivo %1 já existe.\nDeseja substituí-lo?").arg(QDir::toNativeSeparators(fileName)),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    PortugueseDialogTexts::apply(box);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void TCF_Preview7::saveTo(const QString &fileName)

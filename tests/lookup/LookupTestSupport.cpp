@@ -87,7 +87,8 @@ QString inlineViewEnd()
 
 QString orderingLine(const QString &field)
 {
-    const QString line = QStringLiteral("ORDER BY \"") + field + QLatin1Char('"');
-    return FixtureDatabase::currentBackend() == FixtureDatabase::Backend::Server ? line + QStringLiteral(" NULLS FIRST")
-                                                                                : line;
+    const QString quoted = QLatin1Char('"') + field + QLatin1Char('"');
+    if (FixtureDatabase::currentBackend() == FixtureDatabase::Backend::Server)
+        return QStringLiteral("ORDER BY NULLIF(CAST(") + quoted + QStringLiteral(" AS TEXT), '') IS NULL, ") + quoted;
+    return QStringLiteral("ORDER BY ") + quoted + QStringLiteral(" NULLS LAST");
 }

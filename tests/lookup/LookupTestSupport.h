@@ -65,8 +65,8 @@ struct SearchControls
 void whenShown(QDialog &dialog, std::function<void()> steps);
 
 // The lines of the single-selection dialog that the server needs written
-// otherwise: the inline view takes a name there, and nulls sort first (as on
-// the embedded database) only when told.
+// otherwise: the inline view takes a name there, and empty texts sort last
+// with the nulls.
 QString inlineViewEnd();
 QString orderingLine(const QString &field);
 

@@ -447,6 +447,78 @@ private slots:
         QCOMPARE(dialog.Open(), std::optional<QStringList>(QStringList({u"1"_s, u"2"_s, u"7"_s})));
     }
 
+    void gridSortPutsEmptyValuesLastGoingUp_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QList<int>>("embedded");
+        QTest::addColumn<QList<int>>("server");
+        // Code 3 has an empty text, code 9 a null; on the server both are empty.
+        QTest::newRow("ascending") << int(Qt::AscendingOrder) << QList<int>({3, 8, 1, 4, 7, 5, 2, 6, 9})
+                                   << QList<int>({8, 1, 4, 7, 5, 2, 6, 3, 9});
+        QTest::newRow("descending") << int(Qt::DescendingOrder) << QList<int>({9, 6, 2, 5, 7, 4, 1, 8, 3})
+                                    << QList<int>({3, 9, 6, 2, 5, 7, 4, 1, 8});
+    }
+    void gridSortPutsEmptyValuesLastGoingUp()
+    {
+        QFETCH(int, order);
+        QFETCH(QList<int>, embedded);
+        QFETCH(QList<int>, server);
+        LookupDatabase db;
+        Dialog dialog(&db.library);
+        Controls c(dialog);
+        multiple(dialog, u"SELECT 0 AS \"SEL\", codigo AS \"CODIGO\", "
+                         "CASE WHEN codigo = 3 THEN '' ELSE descricao END AS \"DESCRICAO\" "
+                         "FROM zovek_fin.item_teste ORDER BY codigo"_s);
+        // The first search looks at CODIGO, so that the null stays in.
+        dialog.parametrosPesquisa.DefaultField = 1;
+        QList<int> shown;
+        whenShown(dialog, [&] {
+            c.grid->sortByColumn(2, Qt::SortOrder(order));
+            for (int row = 0; row < c.grid->model()->rowCount(); ++row)
+                shown.append(c.grid->model()->index(row, 1).data(Qt::EditRole).toInt());
+        });
+        dialog.Open();
+        QCOMPARE(shown, FixtureDatabase::currentBackend() == FixtureDatabase::Backend::Server ? server : embedded);
+    }
+
+    void doubleClickBelowTheRows_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<QStringList>("result");
+        const QString three = u"SELECT 0 AS \"SEL\", codigo AS \"CODIGO\" FROM zovek_fin.item_teste "
+                               "WHERE codigo <= 3 ORDER BY codigo"_s;
+        QTest::newRow("marks the current row and confirms") << three << true << QStringList({u"2"_s});
+        QTest::newRow("empty grid: nothing") << QString(three).replace(u"<= 3"_s, u"< 0"_s) << false << QStringList();
+    }
+    void doubleClickBelowTheRows()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, confirmed);
+        QFETCH(QStringList, result);
+        LookupDatabase db;
+        Dialog dialog(&db.library);
+        Controls c(dialog);
+        multiple(dialog, sql);
+        dialog.parametrosPesquisa.DefaultField = 1;
+        bool belowTheRows = false, stayedOpen = false;
+        whenShown(dialog, [&] {
+            if (c.grid->model()->rowCount() > 1)
+                c.grid->setCurrentIndex(c.grid->model()->index(1, 1));
+            QWidget *area = c.grid->viewport();
+            const QPoint point(area->width() / 2, area->height() - 4);
+            belowTheRows = !c.grid->indexAt(point).isValid();
+            QTest::mouseDClick(area, Qt::LeftButton, {}, point);
+            stayedOpen = dialog.isVisible();
+        });
+        const std::optional<QStringList> list = dialog.Open();
+        QVERIFY(belowTheRows);
+        QCOMPARE(stayedOpen, !confirmed);
+        QCOMPARE(list.has_value(), confirmed);
+        if (confirmed)
+            QCOMPARE(*list, result);
+    }
+
     void secondOpeningWithMoreFields()
     {
         LookupDatabase db;

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -250,11 +251,11 @@ private slots:
         QTest::addColumn<int>("rowid"); // of the first row after the sort by DESCRICAO
         QTest::newRow("rowid of a table") << u"SELECT rowid, descricao AS \"DESCRICAO\", grupo AS \"GRUPO\" "
                                              "FROM zovek_fin.item_teste WHERE codigo = 4"_s << 4;
-        // Codes 4 to 9 numbered 1 to 6; the null DESCRICAO (code 9) sorts first.
+        // Codes 4 to 9 numbered 1 to 6; ALCATRA ESPECIAL (code 8) sorts first, the null DESCRICAO last.
         QTest::newRow("row number of a join") << u"SELECT row_number() OVER (ORDER BY a.codigo) AS RowId, "
                                                  "a.descricao AS \"DESCRICAO\", b.grupo AS \"GRUPO\" "
                                                  "FROM zovek_fin.item_teste a JOIN zovek_fin.item_teste b "
-                                                 "ON b.codigo = a.codigo WHERE a.codigo >= 4"_s << 6;
+                                                 "ON b.codigo = a.codigo WHERE a.codigo >= 4"_s << 5;
     }
     void rowidIsHiddenYetCounted()
     {
@@ -406,9 +407,83 @@ private slots:
         QVERIFY(!localizaShown);
         QCOMPARE(focused, QString(u"DBGrid1"_s));
         QVERIFY(stayedOpen);
-        QCOMPARE(sorted, QList<int>({9, 8, 1, 3, 4, 7, 5, 2, 6}));
+        QCOMPARE(sorted, QList<int>({8, 1, 3, 4, 7, 5, 2, 6, 9}));
         // The double click confirms the third row of the sorted list.
-        QCOMPARE(value.toString(), QString(u"Alcatra"_s));
+        QCOMPARE(value.toString(), QString(u"Cupim"_s));
+    }
+
+    void titleSortPutsEmptyValuesLast()
+    {
+        LookupDatabase db;
+        TF_PesquisaGlobal7 dialog(&db.library);
+        Controls c(dialog);
+        QList<int> sorted;
+        whenShown(dialog, [&] {
+            c.grid->horizontalHeader()->sectionClicked(1);
+            sorted = codesOf(dialog.resultSet());
+        });
+        // Code 3 has an empty text, code 9 a null.
+        dialog.Open(u"SELECT codigo AS \"CODIGO\", CASE WHEN codigo = 3 THEN '' ELSE descricao END AS \"DESCRICAO\" "
+                    "FROM zovek_fin.item_teste"_s,
+                    1, 1, 1, pgSingle, QString());
+        QCOMPARE(sorted.size(), 9);
+        if (FixtureDatabase::currentBackend() == FixtureDatabase::Backend::Server) {
+            // The server keeps an empty text apart from a null; the user sees
+            // two blank cells, and both go last.
+            QCOMPARE(sorted.mid(0, 7), QList<int>({8, 1, 4, 7, 5, 2, 6}));
+            QCOMPARE(QSet<int>(sorted.cbegin() + 7, sorted.cend()), QSet<int>({3, 9}));
+        } else {
+            QCOMPARE(sorted, QList<int>({3, 8, 1, 4, 7, 5, 2, 6, 9}));
+        }
+    }
+
+    void doubleClickAnywhereInTheGridConfirms_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariant>("result");
+        const QString three = u"SELECT codigo AS \"CODIGO\", descricao AS \"DESCRICAO\" FROM zovek_fin.item_teste "
+                               "WHERE codigo <= 3 ORDER BY codigo"_s;
+        // The current row is the second one when the double click comes.
+        QTest::newRow("on a row") << u"row"_s << three << QVariant(u"Picanha"_s);
+        QTest::newRow("below the last row") << u"below"_s << three << QVariant(u"Picanha"_s);
+        QTest::newRow("on a row indicator") << u"indicator"_s << three << QVariant(u"Cupim"_s);
+        QTest::newRow("empty grid") << u"below"_s << QString(three).replace(u"<= 3"_s, u"< 0"_s) << QVariant();
+    }
+    void doubleClickAnywhereInTheGridConfirms()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, sql);
+        QFETCH(QVariant, result);
+        LookupDatabase db;
+        TF_PesquisaGlobal7 dialog(&db.library);
+        Controls c(dialog);
+        bool placeFound = false;
+        whenShown(dialog, [&] {
+            QAbstractItemModel *model = c.grid->model();
+            if (model->rowCount() > 1)
+                c.grid->setCurrentIndex(model->index(1, 1));
+            QWidget *target = c.grid->viewport();
+            QPoint point;
+            if (where == u"row"_s) {
+                point = c.grid->visualRect(model->index(1, 1)).center();
+            } else if (where == u"below"_s) {
+                point = QPoint(target->width() / 2, target->height() - 4);
+                placeFound = !c.grid->indexAt(point).isValid();
+            } else {
+                QHeaderView *indicators = c.grid->verticalHeader();
+                target = indicators->viewport();
+                point = QPoint(indicators->width() / 2,
+                               indicators->sectionViewportPosition(2) + indicators->sectionSize(2) / 2);
+            }
+            placeFound = placeFound || where != u"below"_s;
+            QTest::mouseClick(target, Qt::LeftButton, {}, point);
+            QTest::mouseDClick(target, Qt::LeftButton, {}, point);
+        });
+        const QVariant value = dialog.Open(sql, 2, 1, 1, pgSingle, QString());
+        QVERIFY(placeFound);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(value, result);
     }
 
     void nothingIsResetBetweenCallsButWhatOpenSets()

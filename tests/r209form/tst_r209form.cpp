@@ -8,6 +8,7 @@
 #include "WidgetPicture.h"
 #include "viewer/TCF_Preview7.h"
 #include "framework/TNumEdit.h"
+#include "lookup/ResultSetModel.h"
 #include "lookup/TF_PesquisaGlobal7.h"
 #include "reports/r209/form/LookupComboBox.h"
 #include "reports/r209/form/TF_RRastreabilidadeExpedicao.h"
@@ -286,6 +287,41 @@ private slots:
         form->btnPedido->click();
         // Newest order first among those of manifest 10.
         QCOMPARE(form->edtPedido->text(), QStringLiteral("101"));
+    }
+
+    void companyWithoutNameComesLast()
+    {
+        session.open(1, [](R209FormFixture &db) {
+            db.exec(QStringLiteral("INSERT INTO zovek_fis.empresa(codigo_empresa, razao_social, sif) VALUES (3, NULL, 9)"));
+            db.allowCompany(3);
+        });
+        QCOMPARE(form->cmbEmpresa->count(), 3);
+        QCOMPARE(form->cmbEmpresa->itemText(0), QStringLiteral("( 01) Frigorífico Boi Bom"));
+        QCOMPARE(form->cmbEmpresa->itemText(1), QStringLiteral("(###) Zeta Alimentos"));
+        QCOMPARE(form->cmbEmpresa->itemText(2), QStringLiteral("( 03) "));
+    }
+
+    void manifestsWithoutADateComeFirst()
+    {
+        session.open(1, [](R209FormFixture &db) {
+            db.exec(QStringLiteral("INSERT INTO zovek_ven.romaneio(sequencial_romaneio, codigo_empresa, observacoes, data, "
+                                   "placa_veiculo) VALUES (13, 1, 'Sem data', NULL, 'DDD1234'), "
+                                   "(14, 1, 'Mais nova', '2026-03-12 00:00:00', 'EEE5678')"));
+            db.exec(QStringLiteral("INSERT INTO zovek_mat.nota_saida VALUES "
+                                   "(4, 100, 13, 5003, '2026-03-10 08:00:00', '2026-03-10 09:00:00'), "
+                                   "(5, 100, 14, 5004, '2026-03-10 08:00:00', '2026-03-10 09:00:00')"));
+        });
+        setDates(R209FormFixture::Day, R209FormFixture::Day.addDays(1));
+        QList<int> listed;
+        ModalCatcher watcher([&](QWidget *w) {
+            const ResultSetModel &manifests = session.search->resultSet();
+            for (qsizetype row = 0; row < manifests.recordCount(); ++row)
+                listed.append(manifests.value(row, 0).toInt());
+            static_cast<QDialog *>(w)->reject();
+        });
+        form->btnRomaneio->click();
+        QCOMPARE(watcher.texts(), QStringList());
+        QCOMPARE(listed, QList<int>({13, 14, 10}));
     }
 
     void previewOpensAndIsReleased()

@@ -2,6 +2,7 @@
 
 #include "framework/DateEdit.h"
 #include "framework/HandlerGuard.h"
+#include "framework/PortugueseDialogTexts.h"
 #include "framework/SilentAbort.h"
 #include "viewer/TCF_Preview7.h"
 #include "framework/TNumEdit.h"
@@ -156,10 +157,10 @@ void TF_RRastreabilidadeExpedicao::FormShow()
 
 [[noreturn]] void TF_RRastreabilidadeExpedicao::refuse(const QString &message, bool warning, QWidget *field)
 {
-    if (warning)
-        QMessageBox::warning(this, QStringLiteral("Aviso"), message);
-    else
-        QMessageBox::information(this, QStringLiteral("Informação"), message);
+    QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Information,
+                    warning ? QStringLiteral("Aviso") : QStringLiteral("Informação"), message, QMessageBox::Ok, this);
+    PortugueseDialogTexts::apply(box);
+    box.exec();
     field->setFocus(Qt::OtherFocusReason);
     throw SilentAbort();
 }

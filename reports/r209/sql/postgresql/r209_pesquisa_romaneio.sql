@@ -8,4 +8,4 @@ SELECT V.SEQUENCIAL_ROMANEIO "Código",
                  FROM zovek_mat.nota_saida n
                 WHERE N.data_emissao BETWEEN {DATA_INICIAL} AND {DATA_FINAL}
                   AND n.sequencial_romaneio = V.SEQUENCIAL_ROMANEIO)
- ORDER BY V.DATA DESC NULLS LAST
+ ORDER BY V.DATA DESC NULLS FIRST
