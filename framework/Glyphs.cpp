@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <algorithm>
 #include <functional>
 
 namespace r209::Glyphs {
@@ -15,6 +16,14 @@ namespace {
 const QColor ink(0x1f, 0x2d, 0x5a);
 const QColor paper(0xff, 0xff, 0xff);
 const QColor accent(0x2e, 0x7d, 0x32);
+
+// A line of the 24-unit design, but never thinner than one pixel of the
+// picture: at the form's small glyphs a half-pixel outline would only smear.
+QPen outline(const QPainter &p, qreal width)
+{
+    const qreal scale = p.transform().m11();
+    return QPen(ink, scale > 0 ? std::max(width, 1.0 / scale) : width);
+}
 
 QIcon drawn(const std::function<void(QPainter &)> &draw)
 {
@@ -42,7 +51,7 @@ void triangle(QPainter &p, bool pointsLeft, qreal x)
 QIcon preview()
 {
     return drawn([](QPainter &p) {
-        p.setPen(QPen(ink, 1));
+        p.setPen(outline(p, 1));
         p.setBrush(paper);
         p.drawRect(QRectF(3.5, 2.5, 12, 16));
         for (int y = 6; y <= 12; y += 3)
@@ -58,7 +67,7 @@ QIcon preview()
 QIcon print()
 {
     return drawn([](QPainter &p) {
-        p.setPen(QPen(ink, 1));
+        p.setPen(outline(p, 1));
         p.setBrush(paper);
         p.drawRect(QRectF(6.5, 2.5, 11, 8));
         p.setBrush(QColor(0x9e, 0xa7, 0xb8));
@@ -74,7 +83,7 @@ QIcon print()
 QIcon exit()
 {
     return drawn([](QPainter &p) {
-        p.setPen(QPen(ink, 1));
+        p.setPen(outline(p, 1));
         p.setBrush(QColor(0xc8, 0xa0, 0x6e));
         p.drawRect(QRectF(3.5, 2.5, 10, 19));
         p.setBrush(ink);
@@ -115,7 +124,7 @@ QIcon lastPage()
 QIcon save()
 {
     return drawn([](QPainter &p) {
-        p.setPen(QPen(ink, 1));
+        p.setPen(outline(p, 1));
         p.setBrush(QColor(0x3f, 0x6f, 0xb5));
         p.drawRoundedRect(QRectF(3.5, 3.5, 17, 17), 1.5, 1.5);
         p.setBrush(paper);

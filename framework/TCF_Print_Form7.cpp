@@ -7,11 +7,13 @@
 #include "viewer/TCF_Preview7.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace r209 {
@@ -87,10 +89,15 @@ TCF_Print_Form7::~TCF_Print_Form7() = default;
 QToolButton *TCF_Print_Form7::addCommandButton(const QString &name, const QString &caption,
                                                const QString &hint, const QIcon &glyph)
 {
-    auto *button = new GlyphButton(name, caption, hint, glyph, QSize(12, 12), ToolBar1);
-    button->setFixedSize(65, 26);
+    const QSize buttonSize(65, 26);
     QFont captionFont = font();
     captionFont.setBold(true);
+    // The strip keeps its classic 26-pixel buttons, so the glyph gets what the
+    // caption leaves: the tallest square that fits above it, never more than
+    // the preview's 24 pixels.
+    const int glyphSide = std::clamp(buttonSize.height() - QFontMetrics(captionFont).height(), 8, 24);
+    auto *button = new GlyphButton(name, caption, hint, glyph, QSize(glyphSide, glyphSide), ToolBar1);
+    button->setFixedSize(buttonSize);
     button->setFont(captionFont);
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, QColor(0x00, 0x00, 0x80));

@@ -9,6 +9,7 @@
 #include "framework/TNumEdit.h"
 #include "session/Error.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrintDialog>
@@ -135,6 +136,14 @@ void PrintFormTest::buttons()
     QCOMPARE(button->toolTip(), hint);
     QVERIFY(!button->icon().isNull());
     QCOMPARE(button->size(), QSize(65, 26));
+    // The glyph is as tall as the caption lets it be inside the button.
+    const QSize glyph = button->iconSize();
+    QCOMPARE(glyph.width(), glyph.height());
+    QVERIFY2(glyph.height() >= 12, qPrintable(QString::number(glyph.height())));
+    const int captionHeight = QFontMetrics(button->font()).height();
+    QVERIFY2(glyph.height() + captionHeight <= button->height(), qPrintable(QString::number(glyph.height() + captionHeight)));
+    QVERIFY2(glyph.height() + captionHeight + 1 >= button->height() || glyph.height() == 24,
+             "the glyph leaves room unused above the caption");
     QVERIFY(button->font().bold());
     QCOMPARE(button->palette().color(QPalette::ButtonText), QColor(0, 0, 0x80));
 }
