@@ -5,6 +5,7 @@
 #include "viewer/PageTextSearch.h"
 #include "viewer/PageView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
@@ -188,7 +189,12 @@ void PreviewFindTest::closedBarGoesOnFromTheCurrentMatch()
         QCOMPARE(viewer->matchCount(), 0);
     }
 
-    QTest::keyClick(p.preview.NumEdit1, Qt::Key_F3, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    // F3 goes where the user's key goes: to whatever holds the focus once the
+    // bar has closed, not to a control picked by the test.
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    QVERIFY(!p.preview.FindBar1->isAncestorOf(focused));
+    QTest::keyClick(focused, Qt::Key_F3, backwards ? Qt::ShiftModifier : Qt::NoModifier);
     QVERIFY(p.preview.FindBar1->isVisible());
     QCOMPARE(p.preview.FindBar1->text(), QStringLiteral("PRODUTO 3 -"));
     QCOMPARE(viewer->matchCount(), 80);
