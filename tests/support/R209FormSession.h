@@ -33,6 +33,7 @@ public:
         form = std::make_unique<Form>(*library, *search);
         form->show();
         QApplication::setActiveWindow(form.get());
+        form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }
 
