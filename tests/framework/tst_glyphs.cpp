@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace r209;
 
 class GlyphsTest : public QObject
@@ -39,6 +41,20 @@ private slots:
             for (int x = 0; x < image.width(); ++x)
                 inked += qAlpha(image.pixel(x, y)) == 255 ? 1 : 0;
         QVERIFY2(inked > pixels * pixels / 10, qPrintable(QString::number(inked)));
+    }
+
+    // At the form's small size the page outline of the preview glyph would be
+    // half a pixel wide and only smear grey; it keeps one full pixel of ink.
+    void thinOutlinesKeepOnePixel()
+    {
+        const QImage image = Glyphs::preview().pixmap(QSize(12, 12), 1.0).toImage();
+        // How dark the left edge of the page reads on a white tool bar.
+        int darkest = 0;
+        for (int x = 0; x < 3; ++x) {
+            const QRgb pixel = image.pixel(x, 4);
+            darkest = std::max(darkest, qAlpha(pixel) * (255 - qGray(pixel)) / 255);
+        }
+        QVERIFY2(darkest >= 140, qPrintable(QString::number(darkest)));
     }
 };
 
