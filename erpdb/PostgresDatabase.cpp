@@ -1,5 +1,6 @@
 #include "erpdb/PostgresDatabase.h"
 
+#include "base/LibraryStderr.h"
 #include "erpdb/EmbeddedDatabase.h"
 #include "erpdb/PostgresUri.h"
 #include "erpdb/SqlErrorText.h"
@@ -90,7 +91,17 @@ QSqlDatabase PostgresDatabase::open(const QString &connectionName, const Postgre
     try {
         db.setConnectOptions(connectOptions(uri));
         const bool ownLogon = !user.isEmpty();
-        if (!db.open(ownLogon ? roleNameOf(user) : uri.user, ownLogon ? password : uri.password)) {
+        bool opened = false;
+        {
+            // Until the connection has our notice processor, libpq prints
+            // the server's notices (a session ended while the driver sets
+            // it up) on stderr itself: caught here and sent to the log.
+            const LibraryStderr notices;
+            opened = db.open(ownLogon ? roleNameOf(user) : uri.user, ownLogon ? password : uri.password);
+            if (const QString caught = notices.text(); !caught.isEmpty())
+                forwardNotice(nullptr, caught.toUtf8().constData());
+        }
+        if (!opened) {
             const QString message = SqlErrorText::of(db.lastError());
             if (logonRefused(message))
                 throw Error(QStringLiteral("Usuário ou senha inválidos; logon negado."));

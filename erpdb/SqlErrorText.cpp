@@ -13,6 +13,10 @@ QString SqlErrorText::of(const QSqlError &error)
     if (state.startsWith(QLatin1String("57P")))
         return QStringLiteral("A conexão com o servidor foi encerrada pelo servidor.");
     QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    // A connection lost at the wrong moment leaves libpq nothing to say: the
+    // failure is still told in words, never as an empty line.
+    if (text.trimmed().isEmpty())
+        return QStringLiteral("O banco de dados não informou o motivo da falha.");
     static const QRegularExpression severity(QStringLiteral("^(ERROR|FATAL|PANIC):\\s+"));
     const QRegularExpressionMatch match = severity.match(text);
     if (!match.hasMatch())

@@ -1,7 +1,7 @@
 #include "exports/XlsxWriter.h"
 
 #include "exports/CellText.h"
-#include "exports/LibraryStderr.h"
+#include "base/LibraryStderr.h"
 #include "exports/PackageCheck.h"
 #include "exports/TableTotals.h"
 #include "reportengine/files/FileErrorText.h"

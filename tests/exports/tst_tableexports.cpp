@@ -2,7 +2,7 @@
 #include "tests/reportengine/TableRows.h"
 
 #include "exports/CsvWriter.h"
-#include "exports/LibraryStderr.h"
+#include "base/LibraryStderr.h"
 #include "exports/PackageCheck.h"
 #include "exports/TableTotals.h"
 #include "exports/XlsxWriter.h"

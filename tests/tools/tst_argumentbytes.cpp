@@ -28,11 +28,13 @@ ToolRun runWithBytes(const QList<QByteArray> &arguments)
     QList<QByteArray> all{program};
     all += arguments;
     QProcess process;
-    process.setChildProcessModifier([&all, &program] {
-        std::vector<char *> argv;
-        for (QByteArray &argument : all)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
+    // Made before the start: the child may share the parent's memory until
+    // it execs (Qt starts it with vfork semantics), so it must not allocate.
+    std::vector<char *> argv;
+    for (QByteArray &argument : all)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    process.setChildProcessModifier([&argv, &program] {
         ::execv(program.constData(), argv.data());
         ::_exit(127);
     });

@@ -70,6 +70,8 @@ private slots:
         QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
         QCOMPARE(tool.exitCode(), 1);
         QVERIFY2(err.startsWith(QStringLiteral("r209: ")) && err.count(QLatin1Char('\n')) == 1, qPrintable(err));
+        // The line says what failed: never the prefix alone.
+        QVERIFY2(err.trimmed().size() > QStringLiteral("r209:").size(), qPrintable(err));
     }
 };
 

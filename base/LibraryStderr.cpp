@@ -1,8 +1,8 @@
-#include "exports/LibraryStderr.h"
+#include "base/LibraryStderr.h"
 
 #include <cstdlib>
 
-namespace r209::exports {
+namespace r209 {
 
 LibraryStderr::LibraryStderr()
 {
@@ -30,4 +30,4 @@ QString LibraryStderr::text() const
     return QString::fromLocal8Bit(m_bytes, qsizetype(m_size)).simplified();
 }
 
-} // namespace r209::exports
+} // namespace r209

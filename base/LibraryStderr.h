@@ -4,15 +4,17 @@
 
 #include <cstdio>
 
-namespace r209::exports {
+namespace r209 {
 
-// libxlsxwriter reports its failures itself, with fprintf on stderr, besides
-// returning an error code; a host's or the tool's stderr must not receive
-// those lines (the caller reports the failure once, in its own words).
+// C libraries print on stderr by themselves: libxlsxwriter its failures
+// besides returning an error code, libpq (before a connection has a notice
+// processor of ours) the server's notices. A host's or the tool's stderr
+// must not receive those lines (the caller reports a failure once, in its
+// own words; notices go to the log).
 // While an object lives, the C library's `stderr` stream is a buffer in
 // memory; the lines caught are kept in text(). The descriptor 2 itself is
 // never touched, so what the process writes there directly still arrives.
-// Only the calls that write files are wrapped: the window is short.
+// Only short calls are wrapped: the window is short.
 class LibraryStderr
 {
 public:
@@ -31,4 +33,4 @@ private:
     std::size_t m_size = 0;
 };
 
-} // namespace r209::exports
+} // namespace r209
