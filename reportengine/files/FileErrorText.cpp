@@ -45,8 +45,12 @@ QString FileErrorText::reason(int errorNumber, const QString &fallback)
 
 QString FileErrorText::writeFailed(const QString &fileName, int errorNumber, const QString &fallback)
 {
-    return QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-        .arg(QDir::toNativeSeparators(fileName), reason(errorNumber, fallback));
+    return writeFailed(fileName, reason(errorNumber, fallback));
+}
+
+QString FileErrorText::writeFailed(const QString &fileName, const QString &reason)
+{
+    return QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(QDir::toNativeSeparators(fileName), reason);
 }
 
 } // namespace r209::engine

@@ -15,6 +15,8 @@ public:
     static QString reason(int errorNumber, const QString &fallback = {});
     // "Não foi possível gravar o arquivo FILE: reason".
     static QString writeFailed(const QString &fileName, int errorNumber, const QString &fallback = {});
+    // The same sentence for a reason already worded (a writer's own).
+    static QString writeFailed(const QString &fileName, const QString &reason);
     // True for the errors that mean no more bytes fit.
     static bool isFull(int errorNumber);
 };

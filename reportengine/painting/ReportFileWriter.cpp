@@ -1,6 +1,7 @@
 #include "reportengine/painting/ReportFileWriter.h"
 
 #include "reportengine/definition/Report.h"
+#include "reportengine/files/FileErrorText.h"
 #include "reportengine/files/PageFolder.h"
 #include "reportengine/layout/ReportRun.h"
 #include "reportengine/painting/ImageFileTarget.h"
@@ -56,7 +57,7 @@ bool ReportFileWriter::writePdf(ReportRun &run, const QString &fileName, QString
     pdf::PdfReportWriter writer(fileName);
     setDocumentInfo(run, writer);
     if (!writer.begin()) {
-        setError(error, QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, writer.errorString()));
+        setError(error, FileErrorText::writeFailed(fileName, writer.errorString()));
         return false;
     }
     // Cancelled: the writer's temporary file goes with it.
@@ -65,7 +66,7 @@ bool ReportFileWriter::writePdf(ReportRun &run, const QString &fileName, QString
         return false;
     }
     if (!writer.finish()) {
-        setError(error, QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, writer.errorString()));
+        setError(error, FileErrorText::writeFailed(fileName, writer.errorString()));
         return false;
     }
     return true;
