@@ -52,7 +52,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     const int pages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3000;
     const auto definition = test::makeSampleReport();
-    const test::SampleRows rows(qsizetype(pages) * rowsPerPage);
+    const test::TableRowSource rows = test::sampleRows(qsizetype(pages) * rowsPerPage);
 
     TCF_Preview7 preview;
     preview.resize(1000, 750);

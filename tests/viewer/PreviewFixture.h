@@ -57,7 +57,7 @@ struct OpenPreview
 {
     explicit OpenPreview(int rows = 800)
         : report(makeSampleReport())
-        , data(rows)
+        , data(sampleRows(rows))
     {
         report->setBeforePrint([this] { ++runs; });
         preview.resize(900, 600);
@@ -77,7 +77,7 @@ struct OpenPreview
     }
 
     std::unique_ptr<engine::Report> report;
-    SampleRows data;
+    TableRowSource data;
     AnsweredPreview preview;
     int runs = 0;
 };

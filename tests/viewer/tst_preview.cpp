@@ -29,15 +29,15 @@ using namespace r209::test;
 namespace {
 
 // About twenty pages of sample rows.
-constexpr int sampleRows = 800;
+constexpr int sampleRowCount = 800;
 
 // A preview shown modelessly, so that a test can drive it; pages produced
 // and laid out to the end.
 struct OpenPreview
 {
-    explicit OpenPreview(int rows = sampleRows)
+    explicit OpenPreview(int rows = sampleRowCount)
         : report(makeSampleReport())
-        , data(rows)
+        , data(sampleRows(rows))
     {
         report->setBeforePrint([this] { ++runs; });
         preview.resize(900, 600);
@@ -57,7 +57,7 @@ struct OpenPreview
     }
 
     std::unique_ptr<engine::Report> report;
-    SampleRows data;
+    TableRowSource data;
     TCF_Preview7 preview;
     int runs = 0;
 };
@@ -143,7 +143,7 @@ void PreviewTest::windowSettings()
 void PreviewTest::executeShowsTheFirstPageWhileLayingOutTheRest()
 {
     auto report = makeSampleReport();
-    SampleRows rows(4000);
+    const TableRowSource rows = sampleRows(4000);
     int runs = 0;
     report->setBeforePrint([&runs] { ++runs; });
 
@@ -414,7 +414,7 @@ void PreviewTest::printDialogOffersTheShownPage()
 void PreviewTest::printWhileLayingOutDoesNothing()
 {
     auto report = makeSampleReport();
-    SampleRows rows(4000);
+    const TableRowSource rows = sampleRows(4000);
     TCF_Preview7 preview;
     preview.ppViewer1->setReport(report.get(), &rows);
     QVERIFY(showActive(&preview));

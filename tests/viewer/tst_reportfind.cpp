@@ -76,7 +76,7 @@ void ReportFindTest::matchesInEveryPage()
     QFETCH(bool, accentSensitive);
     QFETCH(int, matches);
     QFETCH(QString, shown);
-    const SampleRows rows(sampleRowCount);
+    const TableRowSource rows = sampleRows(sampleRowCount);
     engine::ReportRun run(*m_report, rows);
     run.layoutAll();
     ReportFind find;
@@ -123,7 +123,7 @@ void ReportFindTest::moves()
     QFETCH(QString, moves);
     QFETCH(int, current);
     QFETCH(Result, result);
-    const SampleRows rows(sampleRowCount);
+    const TableRowSource rows = sampleRows(sampleRowCount);
     engine::ReportRun run(*m_report, rows);
     run.layoutAll();
     ReportFind find;
@@ -147,7 +147,7 @@ void ReportFindTest::moves()
 
 void ReportFindTest::laysOutPagesOnlyAsFarAsNeeded()
 {
-    const SampleRows rows(6000); // about 140 pages
+    const TableRowSource rows = sampleRows(6000); // about 140 pages
     engine::ReportRun run(*m_report, rows);
     run.setRetainedPages(8);
     run.layoutNextPage();
@@ -180,7 +180,7 @@ void ReportFindTest::laysOutPagesOnlyAsFarAsNeeded()
 
 void ReportFindTest::newRunKeepsTheTextAndClearDropsIt()
 {
-    const SampleRows rows(sampleRowCount);
+    const TableRowSource rows = sampleRows(sampleRowCount);
     engine::ReportRun first(*m_report, rows);
     first.layoutAll();
     ReportFind find;
