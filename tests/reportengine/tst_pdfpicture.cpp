@@ -1,6 +1,6 @@
 #include "PageInk.h"
 #include "PdfPages.h"
-#include "TableRows.h"
+#include "TableRowSource.h"
 
 #include "reportengine/definition/DataTextElement.h"
 #include "reportengine/definition/ImageElement.h"
@@ -26,6 +26,7 @@
 #include <list>
 
 using namespace r209::engine;
+using r209::test::TableRowSource;
 
 namespace {
 
@@ -51,7 +52,7 @@ const QString WholePage = QStringLiteral("whole page");
 struct EveryElementReport
 {
     Report report;
-    TableRows rows{{QStringLiteral("CODE"), QStringLiteral("WEIGHT"), QStringLiteral("NOTE")}};
+    TableRowSource rows{{QStringLiteral("CODE"), QStringLiteral("WEIGHT"), QStringLiteral("NOTE")}};
 
     EveryElementReport()
     {
