@@ -1,5 +1,7 @@
 #include "base/DateTimeValue.h"
 
+#include "base/DateTimeText.h"
+
 #include <cmath>
 
 namespace r209 {
@@ -8,44 +10,23 @@ namespace {
 
 const QDate DayZero(1899, 12, 30);
 
-// Digits at [from, from + count) as a number, or -1.
-int digitsAt(QStringView text, qsizetype from, qsizetype count)
+QDateTime dateTimeOf(const std::optional<DateTimeText::Fields> &fields)
 {
-    int value = 0;
-    for (qsizetype i = from; i < from + count; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        value = value * 10 + (c - u'0');
-    }
-    return value;
+    if (!fields)
+        return {};
+    return QDateTime(QDate(fields->year, fields->month, fields->day), QTime(fields->hour, fields->minute, fields->second));
 }
 
 } // namespace
 
 QDateTime DateTimeValue::fromDatabaseText(QStringView text)
 {
-    // Hand-parsed: reports convert hundreds of thousands of these.
-    if (text.size() != 10 && text.size() != 19)
-        return {};
-    if (text[4] != u'-' || text[7] != u'-')
-        return {};
-    // A field that is not all digits reads as -1, which QDate would take
-    // for a year before Christ: refuse it before building the date.
-    const int year = digitsAt(text, 0, 4);
-    const int month = digitsAt(text, 5, 2);
-    const int day = digitsAt(text, 8, 2);
-    if (year < 1 || month < 0 || day < 0)
-        return {};
-    const QDate date(year, month, day);
-    if (!date.isValid())
-        return {};
-    if (text.size() == 10)
-        return QDateTime(date, QTime(0, 0));
-    if (text[10] != u' ' || text[13] != u':' || text[16] != u':')
-        return {};
-    const QTime time(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2));
-    return time.isValid() ? QDateTime(date, time) : QDateTime();
+    return dateTimeOf(DateTimeText::read(text));
+}
+
+QDateTime DateTimeValue::fromDatabaseText(std::string_view utf8)
+{
+    return dateTimeOf(DateTimeText::read(utf8));
 }
 
 QString DateTimeValue::toDatabaseText(const QDateTime &value)

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <string_view>
+
 namespace r209 {
 
 // Conversions between the database's date-time text, QDateTime and the
@@ -10,8 +12,10 @@ namespace r209 {
 class DateTimeValue
 {
 public:
-    // 'YYYY-MM-DD HH:MM:SS' or 'YYYY-MM-DD'; an invalid QDateTime otherwise.
+    // 'YYYY-MM-DD HH:MM:SS' or 'YYYY-MM-DD' (as DateTimeText reads them, in
+    // UTF-16 or UTF-8); an invalid QDateTime otherwise.
     static QDateTime fromDatabaseText(QStringView text);
+    static QDateTime fromDatabaseText(std::string_view utf8);
     static QString toDatabaseText(const QDateTime &value);
     static QString toDatabaseText(const QDate &day);
 

@@ -2,6 +2,7 @@
 
 #include "base/SqlErrorText.h"
 #include "dataset/InternedColumnValues.h"
+#include "dataset/DataSetBuilder.h"
 #include "base/DateTimeValue.h"
 #include "base/Error.h"
 #include "dataset/TypeMap.h"
@@ -33,47 +34,43 @@ QString declaredTypeOf(const QSqlQuery &query, int column)
 
 } // namespace
 
+MemoryDataSet::MemoryDataSet(QList<Field> fields, QList<QVariant> values)
+    : m_fields(std::move(fields))
+    , m_values(std::move(values))
+    , m_active(true)
+{
+}
+
 MemoryDataSet MemoryDataSet::read(QSqlQuery &query, const QList<QMetaType> &declaredTypes)
 {
-    MemoryDataSet set;
+    DataSetBuilder builder(declaredTypes);
     const QSqlRecord record = query.record();
+    const bool server = query.driver() && query.driver()->dbmsType() == QSqlDriver::PostgreSQL;
     for (int i = 0; i < record.count(); ++i) {
-        QMetaType type;
-        if (i < declaredTypes.size() && declaredTypes[i].isValid()) {
-            type = declaredTypes[i];
-        } else if (query.driver() && query.driver()->dbmsType() == QSqlDriver::PostgreSQL) {
-            type = TypeMap::serverTypeOf(record.field(i));
-        } else {
-            // Qt's SQLite driver reports INTEGER columns as int yet returns 64-bit
-            // values, so the driver's own type is taken from SQLite's rules.
-            const QString declared = declaredTypeOf(query, i);
-            const TypeMap::SourceColumn source = TypeMap::fromDeclaredType(declared);
-            type = TypeMap::metaTypeOf(TypeMap::map(source.source, source.precision, source.scale),
-                                       TypeMap::sqliteTypeOf(declared));
-        }
-        set.m_fields.append({record.fieldName(i), type});
+        builder.addColumn(record.fieldName(i), server ? TypeMap::serverTypeOf(record.field(i))
+                                                      : TypeMap::embeddedTypeOf(declaredTypeOf(query, i)));
     }
-    const int columns = int(set.m_fields.size());
+    const int columns = builder.columnCount();
     // Date-time texts (the embedded driver's) convert once per distinct text.
     std::vector<InternedColumnValues> texts;
     texts.reserve(std::size_t(columns));
-    for (const Field &field : std::as_const(set.m_fields))
-        texts.emplace_back(field.type);
+    for (int i = 0; i < columns; ++i)
+        texts.emplace_back(builder.columnType(i));
     while (query.next()) {
         for (int i = 0; i < columns; ++i) {
             const QVariant value = query.value(i);
-            if (set.m_fields[i].type.id() == QMetaType::QDateTime && value.metaType().id() == QMetaType::QString) {
+            const QMetaType type = builder.columnType(i);
+            if (type.id() == QMetaType::QDateTime && value.metaType().id() == QMetaType::QString) {
                 const QByteArray utf8 = value.toString().toUtf8();
-                set.m_values.append(texts[std::size_t(i)].value(std::string_view(utf8.constData(), std::size_t(utf8.size()))));
+                builder.append(texts[std::size_t(i)].value(std::string_view(utf8.constData(), std::size_t(utf8.size()))));
             } else {
-                set.m_values.append(convert(value, set.m_fields[i].type));
+                builder.append(convert(value, type));
             }
         }
     }
     if (query.lastError().isValid())
         throw Error(SqlErrorText::of(query.lastError()));
-    set.m_active = true;
-    return set;
+    return builder.finish();
 }
 
 void MemoryDataSet::close()

@@ -20,6 +20,8 @@ public:
     };
 
     MemoryDataSet() = default;
+    // An active data set of `values` in row order (DataSetBuilder makes them).
+    MemoryDataSet(QList<Field> fields, QList<QVariant> values);
 
     // Reads every row of an executed query. Column types follow the type map
     // rules unless `declaredTypes` names a type for the column (by position):
@@ -41,9 +43,6 @@ public:
     static QVariant convert(const QVariant &value, QMetaType type);
 
 private:
-    friend class SqliteDataSetReader;
-    friend class PostgresDataSetReader;
-
     QList<Field> m_fields;
     QList<QVariant> m_values;
     bool m_active = false;

@@ -7,7 +7,6 @@
 #include <QMetaType>
 #include <QSqlDatabase>
 #include <QString>
-#include <QStringList>
 
 namespace r209 {
 
@@ -21,30 +20,20 @@ namespace r209 {
 // string.
 //
 // Named placeholders (":NAME") are sent as numbered parameters ($1, $2...)
-// in text form, never written into the statement; a name used twice is one
-// parameter. Date-times are sent and read as the database's text, as on the
-// embedded database, so no time zone shift applies to them.
+// in text form, never written into the statement (PostgresPlaceholderLexer,
+// PostgresParameters); a name used twice is one parameter. Each text that
+// arrives becomes the driver's value (PostgresColumnValues). Date-times are
+// sent and read as the database's text, as on the embedded database, so no
+// time zone shift applies to them.
 class PostgresDataSetReader
 {
 public:
-    // A statement with its named placeholders numbered.
-    struct NumberedStatement
-    {
-        QString text;      // the statement with $1, $2... in place of the names
-        QStringList names; // names[n - 1] is the ":NAME" that $n stands for
-    };
-
     // True when `database` is an open QPSQL connection this reader can use.
     static bool canRead(const QSqlDatabase &database);
     // Throws r209::Error with the server's message as SqlErrorText words it;
     // a statement stopped half way leaves the connection idle and usable.
     static MemoryDataSet read(const QSqlDatabase &database, const QString &statement,
                               const QList<StatementBinding> &bindings, const QList<QMetaType> &declaredTypes = {});
-
-    // Numbers the placeholders of `statement`. Text inside quoted strings
-    // (also E'' and dollar quoting), quoted identifiers and comments is left
-    // as it is, and so are "::" casts.
-    static NumberedStatement numbered(const QString &statement);
 };
 
 } // namespace r209

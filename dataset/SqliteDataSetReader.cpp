@@ -1,6 +1,7 @@
 #include "dataset/SqliteDataSetReader.h"
 
 #include "dataset/InternedColumnValues.h"
+#include "dataset/DataSetBuilder.h"
 #include "base/Error.h"
 #include "dataset/TypeMap.h"
 
@@ -75,17 +76,11 @@ void bind(sqlite3 *db, sqlite3_stmt *statement, const SqliteDataSetReader::Bindi
         fail(db);
 }
 
-// The type of a column as MemoryDataSet::read gives it: the declared type
-// when one is named, otherwise the type map rules on SQLite's declared type.
-QMetaType fieldType(sqlite3_stmt *statement, int column, const QList<QMetaType> &declaredTypes)
+// A column's own type, from its declared type as SQLite keeps it.
+QMetaType ownTypeOf(sqlite3_stmt *statement, int column)
 {
-    if (column < declaredTypes.size() && declaredTypes[column].isValid())
-        return declaredTypes[column];
-    const char *declaredText = sqlite3_column_decltype(statement, column);
-    const QString declared = declaredText ? QString::fromUtf8(declaredText) : QString();
-    const TypeMap::SourceColumn source = TypeMap::fromDeclaredType(declared);
-    return TypeMap::metaTypeOf(TypeMap::map(source.source, source.precision, source.scale),
-                               TypeMap::sqliteTypeOf(declared));
+    const char *declared = sqlite3_column_decltype(statement, column);
+    return TypeMap::embeddedTypeOf(declared ? QString::fromUtf8(declared) : QString());
 }
 
 // A column's value as Qt's SQLite driver hands it over.
@@ -168,24 +163,22 @@ MemoryDataSet SqliteDataSetReader::read(const QSqlDatabase &database, const QStr
     for (const Binding &binding : bindings)
         bind(db, statement.get(), binding);
 
-    MemoryDataSet set;
+    DataSetBuilder builder(declaredTypes);
     const int columns = sqlite3_column_count(statement.get());
     std::vector<ColumnReader> readers;
     readers.reserve(std::size_t(columns));
     for (int i = 0; i < columns; ++i) {
-        const QMetaType type = fieldType(statement.get(), i, declaredTypes);
-        set.m_fields.append({QString::fromUtf8(sqlite3_column_name(statement.get(), i)), type});
-        readers.emplace_back(type);
+        const QString name = QString::fromUtf8(sqlite3_column_name(statement.get(), i));
+        readers.emplace_back(builder.addColumn(name, ownTypeOf(statement.get(), i)));
     }
     int rc;
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
         for (int i = 0; i < columns; ++i)
-            set.m_values.append(readers[std::size_t(i)].read(statement.get(), i));
+            builder.append(readers[std::size_t(i)].read(statement.get(), i));
     }
     if (rc != SQLITE_DONE)
         fail(db);
-    set.m_active = true;
-    return set;
+    return builder.finish();
 }
 
 } // namespace r209

@@ -94,6 +94,12 @@ QMetaType TypeMap::serverTypeOf(const QSqlField &field)
     return metaTypeOf(target, field.metaType());
 }
 
+QMetaType TypeMap::embeddedTypeOf(const QString &declared)
+{
+    const SourceColumn source = fromDeclaredType(declared);
+    return metaTypeOf(map(source.source, source.precision, source.scale), sqliteTypeOf(declared));
+}
+
 QMetaType TypeMap::metaTypeOf(Target target, QMetaType driverType)
 {
     switch (target) {

@@ -47,6 +47,12 @@ public:
     // numeric(p,0) of up to 18 digits as a 64-bit integer (as SQLite holds
     // such a column), else the driver's.
     static QMetaType serverTypeOf(const QSqlField &field);
+    // The type a column of the embedded database arrives in, from its
+    // declared type ("NUMBER(4,0)", "DATE", "TEXT"; empty for a computed
+    // column): the rule's, else what SQLite stores under that declaration.
+    // Qt's SQLite driver reports INTEGER columns as int yet returns 64-bit
+    // values, so the driver's own type is never asked.
+    static QMetaType embeddedTypeOf(const QString &declared);
     // The type a value of the target arrives in (Unchanged keeps `driverType`).
     static QMetaType metaTypeOf(Target target, QMetaType driverType);
     // The type SQLite stores under a declared type (its affinity rules):

@@ -1,16 +1,12 @@
 #include "erpdb/DateModelText.h"
 
-#include <QDate>
-#include <QTime>
+#include "base/DateTimeText.h"
+
+#include <optional>
 
 namespace r209 {
 
 namespace {
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 char upper(char c)
 {
@@ -51,24 +47,24 @@ DateModelText::Outcome DateModelText::format(std::string_view date, std::string_
                                              std::size_t &size)
 {
     size = 0;
-    if (date.size() != 10 && date.size() != Shape.size())
+    const std::optional<DateTimeText::Fields> fields = DateTimeText::read(date);
+    if (!fields)
         return Outcome::NotADate;
-    // A date without its time is midnight.
+    // The elements copy their digits out of the whole date-time text, which
+    // a date alone has at midnight.
     char stamp[Shape.size()];
-    for (std::size_t i = 0; i < Shape.size(); ++i) {
-        const char c = i < date.size() ? date[i] : (i == 10 ? ' ' : i == 13 || i == 16 ? ':' : '0');
-        if (Shape[i] == '0' ? !isDigit(c) : c != Shape[i])
-            return Outcome::NotADate;
-        stamp[i] = c;
-    }
-    const auto field = [&stamp](int from, int count) {
-        int value = 0;
-        for (int i = from; i < from + count; ++i)
-            value = value * 10 + (stamp[i] - '0');
-        return value;
+    const auto put = [&stamp](int from, int count, int value) {
+        for (int i = from + count - 1; i >= from; --i, value /= 10)
+            stamp[i] = char('0' + value % 10);
     };
-    if (!QDate::isValid(field(0, 4), field(5, 2), field(8, 2)) || !QTime::isValid(field(11, 2), field(14, 2), field(17, 2)))
-        return Outcome::NotADate;
+    for (std::size_t i = 0; i < Shape.size(); ++i)
+        stamp[i] = Shape[i];
+    put(0, 4, fields->year);
+    put(5, 2, fields->month);
+    put(8, 2, fields->day);
+    put(11, 2, fields->hour);
+    put(14, 2, fields->minute);
+    put(17, 2, fields->second);
     for (std::size_t i = 0; i < model.size();) {
         if (Punctuation.find(model[i]) != std::string_view::npos) {
             out[size++] = model[i++];

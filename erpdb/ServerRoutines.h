@@ -25,29 +25,17 @@ struct EmbeddedSessionState
 //   zovek_pkg_zovek_set_empresa(code)   sets the session's current company
 //   zovek_pkg_zovek_get_empresa()       the current company
 //   zovek_permissao_empresa(code)       1 when the user may work with the company, else 0
-//   zovek_formata_cnpj(text)            14 digits as 00.000.000/0000-00, 11 as 000.000.000-00
-//   zovek_formata_rg_inscricao(number, person type, state)   see FormatRegistration
+//   zovek_formata_cnpj(text)            see DocumentMasks::formatCnpj
+//   zovek_formata_rg_inscricao(number, person type, state)   see DocumentMasks::formatRegistration
 //   user()                              the logged-on user, upper case
 //   sysdate()                           local clock plus zovek.relogio's offset, 'YYYY-MM-DD HH:MM:SS'
-//   to_number(text)                     fails naming the value when it is no number
-//   to_char(value, model)               see toChar
+//   to_number(text)                     see OracleFormat::toNumber
+//   to_char(value, model)               see OracleFormat::toChar
 // Until the role is enabled the data schemas (zovek_*) cannot be read.
 class ServerRoutines
 {
 public:
     static void install(sqlite3 *db, std::shared_ptr<EmbeddedSessionState> state);
-
-    static QString formatCnpj(const QString &value);
-    static QString formatRegistration(const QString &number, const QString &personType, const QString &state);
-
-    // Oracle's to_char for the models the statements use: a number model of
-    // '0' and '9' digit places ("0000", "09") with its sign position, rounded
-    // half away from zero, and number signs ('#', one more than the places)
-    // when the value does not fit; or a date model applied to database
-    // date-time text as DateModelText formats it (the SQL function and this
-    // share it). Sets `error` and returns a null string for anything else.
-    static QString toChar(double number, const QString &model, QString *error);
-    static QString toChar(const QString &dateText, const QString &model, QString *error);
 };
 
 } // namespace r209

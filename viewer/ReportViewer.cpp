@@ -11,7 +11,6 @@
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QListView>
-#include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -99,6 +98,7 @@ void ReportViewer::setReport(engine::Report *report, const engine::RowSource *ro
     m_report = report;
     m_rows = rows;
     m_pageNo = 0;
+    m_find.setRun(nullptr);
     clearFind();
     setStatus(QString());
 }
@@ -111,18 +111,16 @@ void ReportViewer::PrintToDevices()
     m_pageView->setPage(nullptr);
     m_thumbnailModel->setRun(nullptr);
     m_pageNo = 0;
-    m_pageTexts.clear();
-    m_matches.clear();
-    m_scannedPages = 0;
-    m_currentMatch = -1;
     m_run = std::make_unique<engine::ReportRun>(*m_report, *m_rows);
     // Pages come back from a checkpoint when shown again, so a long report
     // does not hold every page; the page view keeps its own copy.
     m_run->setRetainedPages(retainedPages);
+    // A search in progress goes on in the new pages.
+    m_find.setRun(m_run.get());
 
     setStatus(tr("Gerando página %1 ...").arg(1));
     m_run->layoutNextPage();
-    indexNewPages();
+    m_find.collectPages();
     const bool more = !m_run->isFinished();
     if (more)
         m_layoutTimer->start();
@@ -144,7 +142,7 @@ void ReportViewer::layoutSomePages()
     slice.start();
     try {
         while (slice.elapsed() < layoutSliceMs && m_run->layoutNextPage())
-            indexNewPages();
+            m_find.collectPages();
     } catch (...) {
         // A run that failed half way produces nothing more.
         m_layoutTimer->stop();
@@ -158,13 +156,6 @@ void ReportViewer::layoutSomePages()
         emit layoutFinished();
     }
     updateStatus();
-}
-
-void ReportViewer::indexNewPages()
-{
-    // The list is shared with the page, not copied.
-    for (int index = int(m_pageTexts.size()); index < m_run->pageCount(); ++index)
-        m_pageTexts.append(m_run->page(index).texts);
 }
 
 void ReportViewer::pagesAdded()
@@ -275,13 +266,7 @@ int ReportViewer::visibleHeight() const
 std::unique_ptr<QPrintDialog> ReportViewer::createPrintDialog(QPrinter &printer) const
 {
     const int count = std::max(1, pageCount());
-    if (m_run) {
-        const QSizeF paper = m_run->pageSizeMm();
-        printer.setPageSize(QPageSize(paper, QPageSize::Millimeter));
-        printer.setPageOrientation(paper.width() > paper.height() ? QPageLayout::Landscape
-                                                                  : QPageLayout::Portrait);
-    }
-    printer.setFullPage(true);
+    preparePrinter(printer);
     printer.setFromTo(1, count);
     auto dialog = std::make_unique<QPrintDialog>(&printer, const_cast<ReportViewer *>(this));
     dialog->setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile
@@ -292,42 +277,25 @@ std::unique_ptr<QPrintDialog> ReportViewer::createPrintDialog(QPrinter &printer)
     return dialog;
 }
 
-void ReportViewer::Print()
+void ReportViewer::preparePrinter(QPrinter &printer) const
 {
-    if (!m_run || isBusy())
+    if (!m_report)
         return;
-    QPrinter printer(QPrinter::HighResolution);
     ReportPrintJob::preparePrinter(printer, *m_report);
-    auto dialog = createPrintDialog(printer);
-    if (dialog->exec() != QDialog::Accepted)
-        return;
-    const engine::PageRange range = ReportPrintJob::chosenRange(printer, m_pageNo);
-    ReportPrintJob::print(*m_report, *m_rows, printer, range);
 }
 
-bool ReportViewer::printPages(QPrinter &printer, int from, int to, QString *error)
-{
-    if (!m_report || !m_rows) {
-        if (error)
-            *error = tr("Não há páginas para imprimir.");
-        return false;
-    }
-    try {
-        ReportPrintJob::preparePrinter(printer, *m_report);
-        ReportPrintJob::print(*m_report, *m_rows, printer, {from, to});
-    } catch (const Error &failure) {
-        if (error)
-            *error = failure.message();
-        return false;
-    }
-    return true;
-}
-
-exports::ExportResult ReportViewer::saveAs(const QString &fileName, const PreviewDocument &document,
-                                           const ReportSaver::Progress &progress)
+void ReportViewer::print(QPrinter &printer)
 {
     if (!m_run)
-        return exports::ExportResult::failed(tr("Não há páginas para salvar."));
+        throw Error(tr("Não há páginas para imprimir."));
+    ReportPrintJob::print(*m_report, *m_rows, printer, ReportPrintJob::chosenRange(printer, m_pageNo));
+}
+
+exports::ExportResult::Outcome ReportViewer::saveAs(const QString &fileName, const PreviewDocument &document,
+                                                    const ReportSaver::Progress &progress)
+{
+    if (!m_run)
+        throw Error(tr("Não há páginas para salvar."));
     // The save lays out what is left itself; the viewer catches up after.
     const bool wasBusy = isBusy();
     m_layoutTimer->stop();
@@ -347,23 +315,15 @@ exports::ExportResult ReportViewer::saveAs(const QString &fileName, const Previe
             viewer->updateStatus();
         }
     } resume{this, wasBusy};
-    return ReportSaver::save(*m_run, *m_rows, document, fileName, progress);
-}
-
-bool ReportViewer::SaveAsPdf(const QString &fileName, QString *error)
-{
-    const exports::ExportResult result = saveAs(fileName, PreviewDocument{});
-    if (!result.ok() && error)
-        *error = result.error;
-    return result.ok();
+    const exports::ExportResult result = ReportSaver::save(*m_run, *m_rows, document, fileName, progress);
+    if (result.outcome == exports::ExportResult::Outcome::Failed)
+        throw Error(result.error);
+    return result.outcome;
 }
 
 void ReportViewer::clearFind()
 {
-    m_search.setPattern(QString(), false);
-    m_matches.clear();
-    m_scannedPages = 0;
-    m_currentMatch = -1;
+    m_find.clear();
     updateHighlights();
     emit matchesChanged();
 }
@@ -378,13 +338,7 @@ void ReportViewer::setMatchesMarked(bool marked)
 
 bool ReportViewer::scanNewPages()
 {
-    if (!m_run || m_search.isEmpty())
-        return false;
-    const qsizetype before = m_matches.size();
-    indexNewPages();
-    for (; m_scannedPages < m_pageTexts.size(); ++m_scannedPages)
-        m_matches.append(m_search.find(m_pageTexts[m_scannedPages], m_scannedPages));
-    if (m_matches.size() == before)
+    if (!m_find.searchNewPages())
         return false;
     emit matchesChanged();
     return true;
@@ -392,53 +346,26 @@ bool ReportViewer::scanNewPages()
 
 ReportViewer::FindResult ReportViewer::findText(const QString &text, bool accentSensitive)
 {
-    m_matches.clear();
-    m_scannedPages = 0;
-    m_currentMatch = -1;
-    m_search.setPattern(text, accentSensitive);
-    scanNewPages();
-    if (m_search.isEmpty() || !m_run) {
-        updateHighlights();
-        emit matchesChanged();
-        return FindResult::NotFound;
-    }
-    // The first match on or after the page shown; before it, the next to come.
-    const int fromPage = std::max(0, m_pageNo - 1);
-    m_currentMatch = -1;
-    for (int i = 0; i < m_matches.size(); ++i) {
-        if (m_matches[i].page >= fromPage) {
-            m_currentMatch = i - 1;
-            break;
-        }
-    }
-    if (m_currentMatch == -1 && !m_matches.isEmpty() && m_matches.constLast().page < fromPage)
-        m_currentMatch = int(m_matches.size()) - 1;
-    return step(+1);
+    const int pagesBefore = pageCount();
+    return showFound(pagesBefore, m_find.start(text, accentSensitive, std::max(0, m_pageNo - 1)));
 }
 
 ReportViewer::FindResult ReportViewer::findNext()
 {
-    return step(+1);
+    const int pagesBefore = pageCount();
+    return showFound(pagesBefore, m_find.next());
 }
 
 ReportViewer::FindResult ReportViewer::findPrevious()
 {
-    return step(-1);
+    const int pagesBefore = pageCount();
+    return showFound(pagesBefore, m_find.previous());
 }
 
-ReportViewer::FindResult ReportViewer::step(int direction)
+ReportViewer::FindResult ReportViewer::showFound(int pagesBefore, FindResult result)
 {
-    if (!m_run || m_search.isEmpty())
-        return FindResult::NotFound;
-    int next = m_currentMatch + direction;
-    if ((direction > 0 && next >= m_matches.size()) || (direction < 0 && next < 0)) {
-        // Pages still to come may hold the next match (or, going back past
-        // the first, the last one): lay them out until one does.
-        while ((direction < 0 || next >= m_matches.size()) && !m_run->isFinished()) {
-            m_run->layoutNextPage();
-            indexNewPages();
-            scanNewPages();
-        }
+    // The search laid out pages to reach its match: the viewer catches up.
+    if (m_run && m_run->pageCount() != pagesBefore) {
         pagesAdded();
         if (m_run->isFinished() && m_layoutTimer->isActive()) {
             m_layoutTimer->stop();
@@ -446,50 +373,41 @@ ReportViewer::FindResult ReportViewer::step(int direction)
         }
         updateStatus();
     }
-    if (m_matches.isEmpty()) {
-        m_currentMatch = -1;
+    if (result == FindResult::NotFound) {
         updateHighlights();
         emit matchesChanged();
-        return FindResult::NotFound;
+    } else {
+        showMatch(m_find.currentMatch());
     }
-    FindResult result = FindResult::Found;
-    if (next >= m_matches.size()) {
-        next = 0;
-        result = FindResult::Wrapped;
-    } else if (next < 0) {
-        next = int(m_matches.size()) - 1;
-        result = m_currentMatch < 0 ? FindResult::Found : FindResult::Wrapped;
-    }
-    showMatch(next);
     return result;
 }
 
 void ReportViewer::showMatch(int index)
 {
-    m_currentMatch = index;
-    const TextMatch &match = m_matches[index];
+    const TextMatch &match = m_find.matches()[index];
     showPage(match.page + 1);
     updateHighlights();
-    m_pageView->ensureVisible(m_search.box(m_run->page(match.page), match));
+    m_pageView->ensureVisible(m_find.box(m_run->page(match.page), match));
     emit matchesChanged();
 }
 
 void ReportViewer::updateHighlights()
 {
-    if (!m_run || m_pageNo < 1 || m_matches.isEmpty() || !m_matchesMarked) {
+    const QList<TextMatch> &matches = m_find.matches();
+    if (!m_run || m_pageNo < 1 || matches.isEmpty() || !m_matchesMarked) {
         m_pageView->setHighlights({}, -1);
         return;
     }
     const int page = m_pageNo - 1;
-    const auto first = std::lower_bound(m_matches.cbegin(), m_matches.cend(), page,
+    const auto first = std::lower_bound(matches.cbegin(), matches.cend(), page,
                                         [](const TextMatch &m, int p) { return m.page < p; });
     QList<QRectF> boxes;
     int current = -1;
     const engine::LaidOutPage &laidOut = m_run->page(page);
-    for (auto it = first; it != m_matches.cend() && it->page == page; ++it) {
-        if (int(it - m_matches.cbegin()) == m_currentMatch)
+    for (auto it = first; it != matches.cend() && it->page == page; ++it) {
+        if (int(it - matches.cbegin()) == m_find.currentMatch())
             current = int(boxes.size());
-        boxes.append(m_search.box(laidOut, *it));
+        boxes.append(m_find.box(laidOut, *it));
     }
     m_pageView->setHighlights(boxes, current);
 }

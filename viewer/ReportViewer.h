@@ -2,7 +2,7 @@
 
 #include "rowtables/ExportResult.h"
 #include "reportengine/layout/LaidOutPage.h"
-#include "viewer/PageTextSearch.h"
+#include "viewer/ReportFind.h"
 #include "viewer/PreviewDocument.h"
 #include "viewer/ReportSaver.h"
 
@@ -83,27 +83,31 @@ public:
     // Switches to ZoomSetting::Percentage, kept within 25 to 250.
     void setZoomPercentage(int percentage);
 
-    // Unless busy: the print dialog (page range, current page = the page
-    // shown, printing to a PDF file allowed), then the chosen pages of a new
-    // run of the report (see ReportPrintJob). Throws r209::Error when the
-    // job fails or the range holds no page.
-    void Print();
-    // The dialog Print() shows, prepared for `printer`; not executed.
+    // Errors: every command that fails throws r209::Error, for the window's
+    // handler guard to show; nothing is reported any other way.
+
+    // Paper, orientation and job name of the report: the printer as the
+    // print dialog first shows it.
+    void preparePrinter(QPrinter &printer) const;
+    // The print dialog for `printer`, prepared as above (page range, current
+    // page = the page shown, printing to a PDF file allowed); not executed.
     std::unique_ptr<QPrintDialog> createPrintDialog(QPrinter &printer) const;
-    // Runs the report again and prints pages from..to (1-based, inclusive;
-    // `to` 0 = to the end) on `printer`; false with `error` set when
-    // nothing or not everything could be printed.
-    bool printPages(QPrinter &printer, int from, int to, QString *error = nullptr);
+    // Prints the pages the printer's settings choose, as the print dialog
+    // leaves them (a range, the page shown, or all), from a new run of the
+    // report (see ReportPrintJob). Throws when the job fails or the range
+    // holds no page.
+    void print(QPrinter &printer);
 
     // The pages shown (PDF) or the rows (Excel, CSV) into `fileName`, by
     // its extension, whole or not at all; pages still to be laid out are
-    // laid out on the way. See ReportSaver.
-    exports::ExportResult saveAs(const QString &fileName, const PreviewDocument &document,
-                                 const ReportSaver::Progress &progress = {});
-    bool SaveAsPdf(const QString &fileName, QString *error = nullptr);
+    // laid out on the way. See ReportSaver. Written, or Cancelled when
+    // `progress` said so; throws when the file cannot be written.
+    exports::ExportResult::Outcome saveAs(const QString &fileName, const PreviewDocument &document,
+                                          const ReportSaver::Progress &progress = {});
 
-    // Finding text in the pages laid out (more are searched as they come).
-    enum class FindResult { Found, Wrapped, NotFound };
+    // Finding text in the pages laid out (more are searched as they come);
+    // the match found is shown and marked.
+    using FindResult = ReportFind::Result;
     // Starts a search: the first match on or after the page shown.
     FindResult findText(const QString &text, bool accentSensitive);
     FindResult findNext();
@@ -112,11 +116,8 @@ public:
     // The search stays (the find bar closed), its marks come off the pages.
     void setMatchesMarked(bool marked);
     bool matchesMarked() const { return m_matchesMarked; }
-    const PageTextSearch &search() const { return m_search; }
-    int matchCount() const { return int(m_matches.size()); }
-    // 0-based index of the match shown, -1 when none.
-    int currentMatch() const { return m_currentMatch; }
-    const QList<TextMatch> &matches() const { return m_matches; }
+    // The search and its matches.
+    const ReportFind &find() const { return m_find; }
 
     // The scroll bars of the page area and the height of its visible part.
     QScrollBar *verticalScrollBar() const;
@@ -140,13 +141,12 @@ private:
     void showPage(int pageNo);
     void setStatus(const QString &status);
     void updateStatus();
-    void indexNewPages();
     void pagesAdded();
     // Searches the pages laid out since the last look; true when it found more.
     bool scanNewPages();
+    FindResult showFound(int pagesBefore, FindResult result);
     void showMatch(int index);
     void updateHighlights();
-    FindResult step(int direction);
 
     engine::Report *m_report = nullptr;
     const engine::RowSource *m_rows = nullptr;
@@ -159,13 +159,7 @@ private:
     int m_zoomPercentage = 100;
     int m_pageNo = 0;
     QString m_status;
-    PageTextSearch m_search;
-    // Every laid-out page's text runs, taken as the page is laid out: the run
-    // lets old pages go, and a search must not lay them out again.
-    QList<QList<engine::PageText>> m_pageTexts;
-    QList<TextMatch> m_matches;
-    int m_scannedPages = 0;
-    int m_currentMatch = -1;
+    ReportFind m_find;
     bool m_matchesMarked = true;
 };
 

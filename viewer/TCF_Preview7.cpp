@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -312,7 +314,7 @@ void TCF_Preview7::connectHandlers()
     connectGuarded(FindBar1, &FindBar::previousRequested, this, &TCF_Preview7::LocalizarAnterior1Click);
     connectGuarded(FindBar1, &FindBar::closeRequested, this, &TCF_Preview7::FindBar1Close);
     connectGuarded(ppViewer1, &ReportViewer::matchesChanged, this, [this] {
-        FindBar1->showPosition(ppViewer1->currentMatch() + 1, ppViewer1->matchCount());
+        FindBar1->showPosition(ppViewer1->find().currentMatch() + 1, ppViewer1->find().matchCount());
     });
 }
 
@@ -472,7 +474,19 @@ void TCF_Preview7::SpeedButton6Click()
 
 void TCF_Preview7::B_ImprimeClick()
 {
-    ppViewer1->Print();
+    // Not while pages are still being laid out: the dialog offers them all.
+    if (!ppViewer1->run() || ppViewer1->isBusy())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    ppViewer1->preparePrinter(printer);
+    if (!choosePrinter(printer))
+        return;
+    ppViewer1->print(printer);
+}
+
+bool TCF_Preview7::choosePrinter(QPrinter &printer)
+{
+    return ppViewer1->createPrintDialog(printer)->exec() == QDialog::Accepted;
 }
 
 void TCF_Preview7::B_SairClick()
@@ -573,18 +587,10 @@ void TCF_Preview7::saveTo(const QString &fileName)
         }
         return !progress.wasCanceled();
     };
-    const exports::ExportResult result = ppViewer1->saveAs(fileName, m_document, step);
+    const bool written = ppViewer1->saveAs(fileName, m_document, step) == exports::ExportResult::Outcome::Written;
     progress.close();
-    switch (result.outcome) {
-    case exports::ExportResult::Outcome::Written:
-        L_Status->setText(QStringLiteral("Relatório salvo em %1").arg(shown));
-        break;
-    case exports::ExportResult::Outcome::Cancelled:
-        L_Status->setText(QStringLiteral("Gravação cancelada; nenhum arquivo foi alterado."));
-        break;
-    case exports::ExportResult::Outcome::Failed:
-        throw Error(result.error);
-    }
+    L_Status->setText(written ? QStringLiteral("Relatório salvo em %1").arg(shown)
+                              : QStringLiteral("Gravação cancelada; nenhum arquivo foi alterado."));
 }
 
 void TCF_Preview7::B_LocalizarClick()
@@ -609,10 +615,10 @@ bool TCF_Preview7::openFindBar()
     if (FindBar1->text().isEmpty())
         return false;
     // A new run of the report dropped the search kept when the bar closed.
-    const PageTextSearch &kept = ppViewer1->search();
+    const PageTextSearch &kept = ppViewer1->find().search();
     if (kept.pattern() == FindBar1->text() && kept.accentSensitive() == FindBar1->accentSensitive())
         return false;
-    showFindResult(int(ppViewer1->findText(FindBar1->text(), FindBar1->accentSensitive())));
+    showFindResult(ppViewer1->findText(FindBar1->text(), FindBar1->accentSensitive()));
     return true;
 }
 
@@ -622,7 +628,7 @@ void TCF_Preview7::LocalizarProxima1Click()
         return;
     if (FindBar1->text().isEmpty())
         return;
-    showFindResult(int(ppViewer1->findNext()));
+    showFindResult(ppViewer1->findNext());
 }
 
 void TCF_Preview7::LocalizarAnterior1Click()
@@ -631,9 +637,9 @@ void TCF_Preview7::LocalizarAnterior1Click()
         return;
     if (FindBar1->text().isEmpty())
         return;
-    const ReportViewer::FindResult result = ppViewer1->findPrevious();
-    FindBar1->showPosition(ppViewer1->currentMatch() + 1, ppViewer1->matchCount(),
-                           result == ReportViewer::FindResult::Wrapped
+    const ReportFind::Result result = ppViewer1->findPrevious();
+    FindBar1->showPosition(ppViewer1->find().currentMatch() + 1, ppViewer1->find().matchCount(),
+                           result == ReportFind::Result::Wrapped
                                ? QStringLiteral("início do relatório alcançado, continuando do fim")
                                : QString());
 }
@@ -644,13 +650,13 @@ void TCF_Preview7::FindBar1Changed()
         ppViewer1->clearFind();
         return;
     }
-    showFindResult(int(ppViewer1->findText(FindBar1->text(), FindBar1->accentSensitive())));
+    showFindResult(ppViewer1->findText(FindBar1->text(), FindBar1->accentSensitive()));
 }
 
-void TCF_Preview7::showFindResult(int result)
+void TCF_Preview7::showFindResult(ReportFind::Result result)
 {
-    FindBar1->showPosition(ppViewer1->currentMatch() + 1, ppViewer1->matchCount(),
-                           ReportViewer::FindResult(result) == ReportViewer::FindResult::Wrapped
+    FindBar1->showPosition(ppViewer1->find().currentMatch() + 1, ppViewer1->find().matchCount(),
+                           result == ReportFind::Result::Wrapped
                                ? QStringLiteral("fim do relatório alcançado, continuando do início")
                                : QString());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewer/PreviewDocument.h"
+#include "viewer/ReportFind.h"
 
 #include <QDialog>
 
@@ -10,6 +11,7 @@ class QFrame;
 class QKeyEvent;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QToolBar;
 class QToolButton;
 
@@ -129,13 +131,16 @@ protected:
     virtual bool chooseSaveFile(QString &fileName);
     // Whether an existing `fileName` may be replaced.
     virtual bool confirmReplace(const QString &fileName);
+    // The print dialog on `printer` (prepared for the report): false when
+    // cancelled, else the printer set up as the user chose.
+    virtual bool choosePrinter(QPrinter &printer);
 
 private:
     void buildToolBar();
     void buildMenu();
     void connectHandlers();
     void saveTo(const QString &fileName);
-    void showFindResult(int result);
+    void showFindResult(ReportFind::Result result);
     // Shows the bar with the search it had, marked on the pages again; true
     // when that search had to start over (it then shows its first match).
     bool openFindBar();

@@ -20,18 +20,19 @@ const char *const Cuts[] = {
 
 } // namespace
 
-SyntheticRows::SyntheticRows(const Shape &shape)
-    : m_fields{QStringLiteral("SEQUENCIAL_PEDIDO"), QStringLiteral("SEQUENCIAL_ROMANEIO"), QStringLiteral("NOTA_SAIDA"),
+r209::test::TableRowSource syntheticRows(const SyntheticShape &shape, qsizetype *lotEntries)
+{
+    r209::test::TableRowSource table({QStringLiteral("SEQUENCIAL_PEDIDO"), QStringLiteral("SEQUENCIAL_ROMANEIO"), QStringLiteral("NOTA_SAIDA"),
                QStringLiteral("DATA_EMISSAO"),      QStringLiteral("DATA_SAIDA"),          QStringLiteral("DATA_ENTREGA"),
                QStringLiteral("CLIENTE_CNPJ"),      QStringLiteral("CLIENTE_IE_RG"),       QStringLiteral("CLIENTE_DESCRICAO"),
                QStringLiteral("PLACA_VEICULO"),     QStringLiteral("CODIGO_SIF"),          QStringLiteral("CODIGO_PRODUTO"),
                QStringLiteral("DESCRICAO_PRODUTO"), QStringLiteral("DATA_ABATE"),          QStringLiteral("DATA_VALIDADE"),
                QStringLiteral("DATA_PRODUCAO"),     QStringLiteral("RASTREABILIDADE"),     QStringLiteral("QUANTIDADE"),
-               QStringLiteral("PESO_LIQUIDO"),      QStringLiteral("PESO_BRUTO"),          QStringLiteral("QUEBRA_PRODUTO")}
-{
+               QStringLiteral("PESO_LIQUIDO"),      QStringLiteral("PESO_BRUTO"),          QStringLiteral("QUEBRA_PRODUTO")});
+    *lotEntries = 0;
     QRandomGenerator random(shape.seed);
     const QDate monthStart(2024, 3, 1);
-    m_values.reserve(qsizetype(shape.orders) * 18 * m_fields.size());
+    table.reserve(qsizetype(shape.orders) * 18);
     for (int order = 1; order <= shape.orders; ++order) {
         const double orderNumber = 100000 + order;
         const QDate billed = monthStart.addDays(order * 31 / (shape.orders + 1));
@@ -50,32 +51,32 @@ SyntheticRows::SyntheticRows(const Shape &shape)
                 const int rows = random.bounded(1, 6);
                 for (int r = 1; r <= rows; ++r) {
                     const int lots = random.bounded(1, 4);
-                    m_lotEntries += lots;
+                    *lotEntries += lots;
                     const QDate slaughter = billed.addDays(-random.bounded(2, 12));
                     const double quantity = lots * random.bounded(10, 60);
                     const double net = quantity * (18.0 + random.bounded(2000) / 100.0);
                     const double gross = net + quantity * 0.85;
-                    m_values << orderNumber << 7000.0 + order / 4 << 500000.0 + order << issued << issued
+                    table.append(QVariantList() << orderNumber << 7000.0 + order / 4 << 500000.0 + order << issued << issued
                              << QDateTime(billed.addDays(2), QTime(0, 0)) << cnpj << QStringLiteral("123.456.789.110") << customer
                              << QStringLiteral("ABC%1D%2").arg(order % 10).arg(order % 97, 2, 10, QLatin1Char('0')) << sif << product
                              << QString::fromLatin1(Cuts[cut]) << QDateTime(slaughter, QTime(0, 0))
                              << QDateTime(slaughter.addDays(120), QTime(0, 0)) << QDateTime(slaughter.addDays(1), QTime(0, 0))
                              << sif + slaughter.toString(QStringLiteral("ddMMyy")) + QStringLiteral("øøøø") << quantity << net
-                             << gross << double(r);
+                             << gross << double(r));
                 }
             }
         }
     }
-    if (shape.longDescription > 0 && !m_values.isEmpty()) {
-        const qsizetype fields = m_fields.size();
-        const qsizetype code = m_fields.indexOf(QStringLiteral("CODIGO_PRODUTO"));
-        const qsizetype description = m_fields.indexOf(QStringLiteral("DESCRICAO_PRODUTO"));
+    if (shape.longDescription > 0 && table.rowCount() > 0) {
+        const int code = table.indexOf(QStringLiteral("CODIGO_PRODUTO"));
+        const int description = table.indexOf(QStringLiteral("DESCRICAO_PRODUTO"));
         const QString words = QStringLiteral("PICANHA BOVINA RESFRIADA EMBALADA A VACUO ");
         const QString text = words.repeated(shape.longDescription / words.size() + 1).left(shape.longDescription);
-        const QVariant product = m_values.at(code);
-        for (qsizetype row = 0; row < m_values.size() / fields; ++row) {
-            if (m_values.at(row * fields + code) == product)
-                m_values[row * fields + description] = text;
+        const QVariant product = table.value(0, code);
+        for (qsizetype row = 0; row < table.rowCount(); ++row) {
+            if (table.value(row, code) == product)
+                table.setValue(row, description, text);
         }
     }
+    return table;
 }

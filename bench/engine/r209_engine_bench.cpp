@@ -5,7 +5,7 @@
 //   build-engine/bin/r209_engine_bench --db DIR --user U --password P --company N
 //       --from DD/MM/YYYY --to DD/MM/YYYY [--out FILE.pdf]
 //
-// Without --db the rows are made up (SyntheticRows, 3,000 orders by
+// Without --db the rows are made up (syntheticRows(), 3,000 orders by
 // default; --description gives the first row's product a description of
 // that many characters, which running text wraps and cuts at a page); with --db
 // they come from the report query on that database.
@@ -117,11 +117,12 @@ int main(int argc, char **argv)
         source = std::make_unique<r209::MemoryDataSetRows>(dataSet);
         std::printf("report rows %lld from the database\n", qlonglong(source->rowCount()));
     } else {
-        SyntheticRows::Shape shape;
+        SyntheticShape shape;
         shape.orders = argumentValue(arguments, QStringLiteral("--orders"), shape.orders);
         shape.longDescription = argumentValue(arguments, QStringLiteral("--description"), 0);
-        auto synthetic = std::make_unique<SyntheticRows>(shape);
-        std::printf("orders %d, lot entries %lld, report rows %lld\n", shape.orders, qlonglong(synthetic->lotEntries()),
+        qsizetype lotEntries = 0;
+        auto synthetic = std::make_unique<r209::test::TableRowSource>(syntheticRows(shape, &lotEntries));
+        std::printf("orders %d, lot entries %lld, report rows %lld\n", shape.orders, qlonglong(lotEntries),
                     qlonglong(synthetic->rowCount()));
         source = std::move(synthetic);
     }

@@ -11,7 +11,6 @@
 //   start, the highest and at the end, and what the page caches hold.
 // The goal: first page under 0.5 s; memory that stays flat while paging.
 
-#include "BenchRows.h"
 #include "SampleReport.h"
 
 #include "viewer/PageThumbnailModel.h"
@@ -61,7 +60,9 @@ int main(int argc, char **argv)
     const qsizetype rowCount = argc > 1 ? QByteArray(argv[1]).toLongLong() : 100000;
 
     auto report = test::makeSampleReport();
-    const bench::BenchRows rows{test::SampleRows(rowCount)};
+    // Held in memory, as a query result is held when the report starts:
+    // the benchmark times the preview, not the rows.
+    const test::TableRowSource rows = test::sampleRows(rowCount);
     const double rssBefore = residentMegabytes();
     say(QStringLiteral("rows in memory: %1, resident %2 MB").arg(rowCount).arg(rssBefore, 0, 'f', 1));
 

@@ -38,8 +38,9 @@ double seconds(const QElapsedTimer &timer)
 
 void report(const char *what, const QElapsedTimer &timer, const ReportViewer &viewer)
 {
-    std::printf("%-44s %8.3f s  (%d matches, current on page %d)\n", what, seconds(timer), viewer.matchCount(),
-                viewer.currentMatch() >= 0 ? viewer.matches().at(viewer.currentMatch()).page + 1 : 0);
+    const ReportFind &find = viewer.find();
+    std::printf("%-44s %8.3f s  (%d matches, current on page %d)\n", what, seconds(timer), find.matchCount(),
+                find.currentMatch() >= 0 ? find.matches().at(find.currentMatch()).page + 1 : 0);
 }
 
 } // namespace
@@ -51,7 +52,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     const int pages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3000;
     const auto definition = test::makeSampleReport();
-    const test::SampleRows rows(qsizetype(pages) * rowsPerPage);
+    const test::TableRowSource rows = test::sampleRows(qsizetype(pages) * rowsPerPage);
 
     TCF_Preview7 preview;
     preview.resize(1000, 750);

@@ -27,7 +27,7 @@ bool PageComposer::composeNextPage()
     if (m_phase == Phase::NotStarted)
         start();
     while (m_pages.size() == before && m_phase != Phase::Done) {
-        saveCheckpoint(m_stepStart);
+        m_stepStart = m_cursor;
         m_inStep = true;
         step();
         m_inStep = false;
@@ -37,44 +37,22 @@ bool PageComposer::composeNextPage()
 
 void PageComposer::step()
 {
-    if (m_nextRow < m_rows.rowCount())
-        placeRow(m_nextRow++);
+    if (m_cursor.nextRow < m_rows.rowCount())
+        placeRow(m_cursor.nextRow++);
     else
         finishReport();
 }
 
-void PageComposer::saveCheckpoint(Checkpoint &checkpoint) const
+void PageComposer::resumeFrom(const LayoutCursor &checkpoint)
 {
-    checkpoint.nextRow = m_nextRow;
-    checkpoint.groupOpen.resize(m_groups.size());
-    for (std::size_t i = 0; i < m_groups.size(); ++i)
-        checkpoint.groupOpen[i] = m_groups[i].open;
-    m_sums->saveTotals(checkpoint.sums);
-    checkpoint.closedPages = m_closedPages;
-    checkpoint.y = m_y;
-    checkpoint.bodyTop = m_bodyTop;
-    checkpoint.bodyBottom = m_bodyBottom;
-    checkpoint.pageHasBody = m_pageHasBody;
-}
-
-void PageComposer::restoreCheckpoint(const Checkpoint &checkpoint)
-{
-    m_nextRow = checkpoint.nextRow;
-    for (std::size_t i = 0; i < m_groups.size() && i < checkpoint.groupOpen.size(); ++i)
-        m_groups[i].open = checkpoint.groupOpen[i];
-    m_sums->restoreTotals(checkpoint.sums);
-    m_closedPages = checkpoint.closedPages;
-    m_y = checkpoint.y;
-    m_bodyTop = checkpoint.bodyTop;
-    m_bodyBottom = checkpoint.bodyBottom;
-    m_pageHasBody = checkpoint.pageHasBody;
+    m_cursor = checkpoint;
     // Only where the page being filled ends matters; its bands are not kept.
     m_page = std::make_unique<LaidOutPage>();
-    m_page->number = m_closedPages + 1;
+    m_page->number = m_cursor.closedPages + 1;
     m_page->paperSize = paperSize();
     m_page->resources = m_resources.shared();
     m_prepared.clear();
-    m_firstPrepared = m_nextRow;
+    m_firstPrepared = m_cursor.nextRow;
 }
 
 void PageComposer::releasePage(std::size_t index)
@@ -92,43 +70,39 @@ std::unique_ptr<LaidOutPage> PageComposer::relayoutPage(std::size_t index)
 
     // Set the running layout aside, lay out from the checkpoint until the
     // page is closed, then put the running layout back.
-    const Phase phase = m_phase;
-    Checkpoint running;
-    saveCheckpoint(running);
-    std::unique_ptr<LaidOutPage> page = std::move(m_page);
-    std::deque<BandContent> prepared = std::move(m_prepared);
-    const qsizetype firstPrepared = m_firstPrepared;
+    struct RunningLayout
+    {
+        PageComposer &composer;
+        const Phase phase;
+        const LayoutCursor cursor;
+        std::unique_ptr<LaidOutPage> page;
+        std::deque<BandContent> prepared;
+        const qsizetype firstPrepared;
+        ~RunningLayout()
+        {
+            composer.m_replayed = nullptr;
+            composer.m_cursor = cursor;
+            composer.m_page = std::move(page);
+            composer.m_prepared = std::move(prepared);
+            composer.m_firstPrepared = firstPrepared;
+            composer.m_phase = phase;
+        }
+    } running{*this, m_phase, m_cursor, std::move(m_page), std::move(m_prepared), m_firstPrepared};
 
     std::vector<std::unique_ptr<LaidOutPage>> closed;
     m_replayed = &closed;
+    resumeFrom(m_checkpoints[index]);
+    m_phase = Phase::Rows;
+    const int wanted = int(index) + 1;
     std::unique_ptr<LaidOutPage> result;
-    try {
-        restoreCheckpoint(m_checkpoints[index]);
-        m_phase = Phase::Rows;
-        const int wanted = int(index) + 1;
-        while (!result && m_phase != Phase::Done) {
-            step();
-            for (auto &candidate : closed) {
-                if (candidate && candidate->number == wanted)
-                    result = std::move(candidate);
-            }
-            closed.clear();
+    while (!result && m_phase != Phase::Done) {
+        step();
+        for (auto &candidate : closed) {
+            if (candidate && candidate->number == wanted)
+                result = std::move(candidate);
         }
-    } catch (...) {
-        m_replayed = nullptr;
-        restoreCheckpoint(running);
-        m_page = std::move(page);
-        m_prepared = std::move(prepared);
-        m_firstPrepared = firstPrepared;
-        m_phase = phase;
-        throw;
+        closed.clear();
     }
-    m_replayed = nullptr;
-    restoreCheckpoint(running);
-    m_page = std::move(page);
-    m_prepared = std::move(prepared);
-    m_firstPrepared = firstPrepared;
-    m_phase = phase;
     return result;
 }
 
@@ -140,9 +114,10 @@ void PageComposer::start()
     m_renderer = std::make_unique<BandRenderer>(m_rows, m_resources, m_report.locale(),
                                                 m_report.pageSetup().margins.left(),
                                                 m_printDateTime.toString(m_report.printDateTimeFormat()));
-    m_sums = std::make_unique<SumTotals>(m_report, m_rows);
+    m_cursor.sums = SumTotals(m_report, m_rows);
     for (const auto &group : m_report.groups())
-        m_groups.push_back({group.get(), m_rows.indexOf(group->breakField()), false});
+        m_groups.push_back({group.get(), m_rows.indexOf(group->breakField())});
+    m_cursor.groupOpen.assign(m_groups.size(), false);
     computeBreaks();
 
     if (m_rows.rowCount() == 0) {
@@ -152,7 +127,7 @@ void PageComposer::start()
         page->paperSize = paperSize();
         page->resources = m_resources.shared();
         m_pages.push_back(std::move(page));
-        m_closedPages = 1;
+        m_cursor.closedPages = 1;
         m_phase = Phase::Done;
         return;
     }
@@ -191,7 +166,7 @@ void PageComposer::placeRow(qsizetype row)
     const BandContent &detail = preparedDetail(row);
     makeRoom(detail.height, row);
     place(detail);
-    m_sums->add(row);
+    m_cursor.sums.add(row);
     m_prepared.pop_front();
     ++m_firstPrepared;
 
@@ -205,7 +180,7 @@ void PageComposer::finishReport()
     const Band &summary = m_report.summary();
     if (summary.isVisible()) {
         makeRoom(m_renderer->height(summary, last), last);
-        place(m_renderer->render(summary, BandContext{last, m_page->number, m_sums.get()}));
+        place(m_renderer->render(summary, BandContext{last, m_page->number, &m_cursor.sums}));
     }
     closePage();
     m_phase = Phase::Done;
@@ -214,13 +189,13 @@ void PageComposer::finishReport()
 void PageComposer::openGroup(int level, qsizetype row)
 {
     const Group &group = *m_groups[level].group;
-    if (m_pageHasBody && ((group.newPage() && row > 0) || (group.keepTogether() && keepTogetherBreaks(level, row)))) {
+    if (m_cursor.pageHasBody && ((group.newPage() && row > 0) || (group.keepTogether() && keepTogetherBreaks(level, row)))) {
         closePage();
         openPage(row);
     }
     makeRoom(m_renderer->height(group.header(), row), row);
-    place(m_renderer->render(group.header(), BandContext{row, m_page->number, m_sums.get()}));
-    m_groups[level].open = true;
+    place(m_renderer->render(group.header(), BandContext{row, m_page->number, &m_cursor.sums}));
+    m_cursor.groupOpen[std::size_t(level)] = true;
 }
 
 void PageComposer::closeGroup(int level, qsizetype row)
@@ -228,15 +203,15 @@ void PageComposer::closeGroup(int level, qsizetype row)
     const Group &group = *m_groups[level].group;
     if (group.footer().isVisible()) {
         makeRoom(m_renderer->height(group.footer(), row), row);
-        place(m_renderer->render(group.footer(), BandContext{row, m_page->number, m_sums.get()}));
+        place(m_renderer->render(group.footer(), BandContext{row, m_page->number, &m_cursor.sums}));
     }
-    m_sums->reset(&group);
-    m_groups[level].open = false;
+    m_cursor.sums.reset(&group);
+    m_cursor.groupOpen[std::size_t(level)] = false;
 }
 
 bool PageComposer::keepTogetherBreaks(int level, qsizetype row)
 {
-    const double room = m_bodyBottom - m_y;
+    const double room = m_cursor.bodyBottom - m_cursor.y;
     const double fresh = freshPageRoom(level);
     const double whole = groupHeight(level, row, qMax(room, fresh));
     if (whole <= room + Epsilon)
@@ -298,13 +273,13 @@ double PageComposer::startHeight(int level, qsizetype row)
 
 double PageComposer::freshPageRoom(int level) const
 {
-    double top = m_bodyTop;
+    double top = m_cursor.bodyTop;
     for (int m = 0; m < level; ++m) {
         const Group &group = *m_groups[m].group;
         if (group.reprintHeader())
-            top += m_renderer->height(group.header(), m_nextRow - 1);
+            top += m_renderer->height(group.header(), m_cursor.nextRow - 1);
     }
-    return m_bodyBottom - top;
+    return m_cursor.bodyBottom - top;
 }
 
 void PageComposer::openPage(qsizetype row)
@@ -316,28 +291,29 @@ void PageComposer::openPage(qsizetype row)
     else if (!m_replayed)
         m_checkpoints.emplace_back();
     m_page = std::make_unique<LaidOutPage>();
-    m_page->number = m_closedPages + 1;
+    m_page->number = m_cursor.closedPages + 1;
     m_page->paperSize = setup.paperSize;
     m_page->resources = m_resources.shared();
 
-    m_y = setup.margins.top();
-    place(m_renderer->render(m_report.pageHeader(), BandContext{row, m_page->number, m_sums.get()}));
-    m_bodyTop = m_y;
-    m_bodyBottom = setup.paperSize.height() - setup.margins.bottom() - m_renderer->height(m_report.pageFooter(), row);
-    for (const GroupState &state : m_groups) {
-        if (state.open && state.group->reprintHeader())
-            place(m_renderer->render(state.group->header(), BandContext{row, m_page->number, m_sums.get()}));
+    m_cursor.y = setup.margins.top();
+    place(m_renderer->render(m_report.pageHeader(), BandContext{row, m_page->number, &m_cursor.sums}));
+    m_cursor.bodyTop = m_cursor.y;
+    m_cursor.bodyBottom = setup.paperSize.height() - setup.margins.bottom() - m_renderer->height(m_report.pageFooter(), row);
+    for (std::size_t level = 0; level < m_groups.size(); ++level) {
+        const Group &group = *m_groups[level].group;
+        if (m_cursor.groupOpen[level] && group.reprintHeader())
+            place(m_renderer->render(group.header(), BandContext{row, m_page->number, &m_cursor.sums}));
     }
-    m_pageHasBody = false;
+    m_cursor.pageHasBody = false;
 }
 
 void PageComposer::closePage()
 {
-    const qsizetype row = qMin(m_nextRow, m_rows.rowCount()) - 1;
-    const BandContent footer = m_renderer->render(m_report.pageFooter(), BandContext{row, m_page->number, m_sums.get()});
-    m_y = m_report.pageSetup().paperSize.height() - m_report.pageSetup().margins.bottom() - footer.height;
+    const qsizetype row = qMin(m_cursor.nextRow, m_rows.rowCount()) - 1;
+    const BandContent footer = m_renderer->render(m_report.pageFooter(), BandContext{row, m_page->number, &m_cursor.sums});
+    m_cursor.y = m_report.pageSetup().paperSize.height() - m_report.pageSetup().margins.bottom() - footer.height;
     place(footer);
-    ++m_closedPages;
+    ++m_cursor.closedPages;
     if (m_replayed)
         m_replayed->push_back(std::move(m_page));
     else
@@ -346,7 +322,7 @@ void PageComposer::closePage()
 
 void PageComposer::makeRoom(double height, qsizetype row)
 {
-    if (m_pageHasBody && m_y + height > m_bodyBottom + Epsilon) {
+    if (m_cursor.pageHasBody && m_cursor.y + height > m_cursor.bodyBottom + Epsilon) {
         closePage();
         openPage(row);
     }
@@ -354,7 +330,7 @@ void PageComposer::makeRoom(double height, qsizetype row)
 
 void PageComposer::place(const BandContent &content)
 {
-    const auto offset = float(m_y);
+    const auto offset = float(m_cursor.y);
     for (PageShape shape : content.shapes) {
         shape.y += offset;
         m_page->shapes.append(shape);
@@ -363,9 +339,9 @@ void PageComposer::place(const BandContent &content)
         text.baseline += offset;
         m_page->texts.append(std::move(text));
     }
-    m_y += content.height;
+    m_cursor.y += content.height;
     if (content.height > 0 || !content.texts.isEmpty() || !content.shapes.isEmpty())
-        m_pageHasBody = true;
+        m_cursor.pageHasBody = true;
 }
 
 } // namespace r209::engine

@@ -47,15 +47,19 @@ public:
 private:
     enum class Phase { NotStarted, Rows, Done };
 
-    // What the layout depends on at the start of a step (placing one row,
-    // or the end of the report); the content of the page being filled is
-    // not needed to continue, only where it ends.
-    struct Checkpoint
+    // Where the layout stands: everything the next step (placing one row,
+    // or the end of the report) depends on. A checkpoint is a copy of it,
+    // going back to one an assignment, so whatever is added here is
+    // replayed too. The content of the page being filled is not part of
+    // it: to continue, only where that page ends matters.
+    struct LayoutCursor
     {
         qsizetype nextRow = 0;
+        // Per group level: its header placed and its footer not yet.
         std::vector<bool> groupOpen;
-        std::vector<double> sums;
+        SumTotals sums;
         int closedPages = 0;
+        // The page being filled: where the next band goes, and its body.
         double y = 0;
         double bodyTop = 0;
         double bodyBottom = 0;
@@ -63,14 +67,13 @@ private:
     };
 
     void step();
-    void saveCheckpoint(Checkpoint &checkpoint) const;
-    void restoreCheckpoint(const Checkpoint &checkpoint);
+    // Continues from `checkpoint` on an empty page of the number it says.
+    void resumeFrom(const LayoutCursor &checkpoint);
 
     struct GroupState
     {
         const Group *group = nullptr;
         int field = -1;
-        bool open = false;
     };
 
     void start();
@@ -102,14 +105,13 @@ private:
     QDateTime m_printDateTime;
     ResourceTable m_resources;
     std::unique_ptr<BandRenderer> m_renderer;
-    std::unique_ptr<SumTotals> m_sums;
 
     Phase m_phase = Phase::NotStarted;
     std::vector<GroupState> m_groups;
     // For each row, the outermost group level that breaks before it
     // (level count: none); one extra entry after the last row.
     std::vector<int> m_breakLevel;
-    qsizetype m_nextRow = 0;
+    LayoutCursor m_cursor;
 
     // Detail bands rendered ahead of placing, from m_firstPrepared on.
     std::deque<BandContent> m_prepared;
@@ -117,17 +119,12 @@ private:
 
     std::vector<std::unique_ptr<LaidOutPage>> m_pages;
     // m_checkpoints[i]: the state at the start of the step that opened page i.
-    std::vector<Checkpoint> m_checkpoints;
-    Checkpoint m_stepStart;
+    std::vector<LayoutCursor> m_checkpoints;
+    LayoutCursor m_stepStart;
     // While a released page is laid out again, closed pages go here.
     std::vector<std::unique_ptr<LaidOutPage>> *m_replayed = nullptr;
-    int m_closedPages = 0;
     bool m_inStep = false;
     std::unique_ptr<LaidOutPage> m_page;
-    double m_y = 0;
-    double m_bodyBottom = 0;
-    double m_bodyTop = 0;
-    bool m_pageHasBody = false;
 };
 
 } // namespace r209::engine

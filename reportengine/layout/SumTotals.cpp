@@ -6,7 +6,7 @@
 namespace r209::engine {
 
 SumTotals::SumTotals(const Report &report, const RowSource &rows)
-    : m_rows(rows)
+    : m_rows(&rows)
 {
     for (const Band *band : report.bands()) {
         for (const auto &element : band->elements()) {
@@ -23,7 +23,7 @@ void SumTotals::add(qsizetype row)
     for (Sum &sum : m_sums) {
         if (sum.field < 0)
             continue;
-        const QVariant value = m_rows.value(row, sum.field);
+        const QVariant value = m_rows->value(row, sum.field);
         if (!value.isNull())
             sum.total += value.toDouble();
     }
@@ -41,19 +41,6 @@ double SumTotals::value(const SumElement *element) const
 {
     const auto found = m_index.constFind(element);
     return found == m_index.constEnd() ? 0.0 : m_sums[*found].total;
-}
-
-void SumTotals::saveTotals(std::vector<double> &totals) const
-{
-    totals.resize(m_sums.size());
-    for (std::size_t i = 0; i < m_sums.size(); ++i)
-        totals[i] = m_sums[i].total;
-}
-
-void SumTotals::restoreTotals(const std::vector<double> &totals)
-{
-    for (std::size_t i = 0; i < m_sums.size() && i < totals.size(); ++i)
-        m_sums[i].total = totals[i];
 }
 
 } // namespace r209::engine

@@ -10,10 +10,14 @@ class Report;
 class RowSource;
 class SumElement;
 
-// The running values of a report's sum elements during one run.
+// The running values of a report's sum elements during one run. A plain
+// value: a copy keeps the totals of the moment, to return to them later
+// (a page laid out again).
 class SumTotals
 {
 public:
+    // No sums: until the run starts.
+    SumTotals() = default;
     SumTotals(const Report &report, const RowSource &rows);
 
     // Adds the row's values to every sum.
@@ -22,10 +26,6 @@ public:
     void reset(const Group *group);
     double value(const SumElement *element) const;
 
-    // The running values, to return to them later (a page laid out again).
-    void saveTotals(std::vector<double> &totals) const;
-    void restoreTotals(const std::vector<double> &totals);
-
 private:
     struct Sum
     {
@@ -33,7 +33,7 @@ private:
         int field;
         double total = 0;
     };
-    const RowSource &m_rows;
+    const RowSource *m_rows = nullptr;
     std::vector<Sum> m_sums;
     QHash<const SumElement *, std::size_t> m_index;
 };

@@ -1,7 +1,7 @@
 // The data set readers that go straight to the database's own client library
 // (SQLite's statement, libpq's connection) against the driver's way of
 // reading the same statement: every column kind, nulls, bound values, named
-// placeholders, a value refused half way through the rows, and on the
+// placeholders in use, a value refused half way through the rows, and on the
 // server a statement cancelled or a backend killed while the rows arrive.
 
 #include "ErrorMessage.h"
@@ -119,50 +119,6 @@ class TestDataSetReaders : public QObject
 private slots:
     void initTestCase_data() { FixtureDatabase::addBackendRows(); }
     void init() { FixtureDatabase::takeBackendOfGlobalRow(); }
-
-    void placeholders_data()
-    {
-        QTest::addColumn<QString>("statement");
-        QTest::addColumn<QString>("numbered");
-        QTest::addColumn<QStringList>("names");
-        const auto s = [](const char *text) { return QString::fromUtf8(text); };
-        QTest::newRow("two names") << s("SELECT :A, :B") << s("SELECT $1, $2") << QStringList{s(":A"), s(":B")};
-        QTest::newRow("a name twice is one parameter")
-            << s("WHERE (:R = 0 OR r = :R) AND e = :E") << s("WHERE ($1 = 0 OR r = $1) AND e = $2")
-            << QStringList{s(":R"), s(":E")};
-        QTest::newRow("names end at a non-name character")
-            << s("x=:A_1+:b2,:C)") << s("x=$1+$2,$3)") << QStringList{s(":A_1"), s(":b2"), s(":C")};
-        QTest::newRow("a cast is no placeholder") << s("SELECT :A::text, x::int") << s("SELECT $1::text, x::int")
-                                                  << QStringList{s(":A")};
-        QTest::newRow("a colon before no name stays") << s("SELECT a[1:2], ':' || :A, : B")
-                                                      << s("SELECT a[1:2], ':' || $1, : B") << QStringList{s(":A")};
-        QTest::newRow("quoted string") << s("SELECT ':A', 'it''s :B', :C") << s("SELECT ':A', 'it''s :B', $1")
-                                       << QStringList{s(":C")};
-        QTest::newRow("E string with a backslash quote")
-            << s("SELECT E'\\' :A', :B") << s("SELECT E'\\' :A', $1") << QStringList{s(":B")};
-        QTest::newRow("a backslash in a plain string ends nothing")
-            << s("SELECT 'a\\', :B") << s("SELECT 'a\\', $1") << QStringList{s(":B")};
-        QTest::newRow("quoted identifier") << s("SELECT 1 AS \"x:A\"\"y:B\", :C") << s("SELECT 1 AS \"x:A\"\"y:B\", $1")
-                                           << QStringList{s(":C")};
-        QTest::newRow("line comment") << s("SELECT 1 -- it's :A\n, :B") << s("SELECT 1 -- it's :A\n, $1")
-                                      << QStringList{s(":B")};
-        QTest::newRow("nested block comment") << s("SELECT /* :A /* ':B */ :C */ :D") << s("SELECT /* :A /* ':B */ :C */ $1")
-                                              << QStringList{s(":D")};
-        QTest::newRow("dollar quoting") << s("SELECT $$ :A ' $$, $f$ :B $$ $f$, :C") << s("SELECT $$ :A ' $$, $f$ :B $$ $f$, $1")
-                                        << QStringList{s(":C")};
-        QTest::newRow("unterminated string") << s("SELECT :A, ':B") << s("SELECT $1, ':B") << QStringList{s(":A")};
-        QTest::newRow("non-ASCII text and name") << s("SELECT 'ação' || :AÇÃO") << s("SELECT 'ação' || $1")
-                                                 << QStringList{s(":AÇÃO")};
-    }
-    void placeholders()
-    {
-        QFETCH(QString, statement);
-        QFETCH(QString, numbered);
-        QFETCH(QStringList, names);
-        const PostgresDataSetReader::NumberedStatement result = PostgresDataSetReader::numbered(statement);
-        QCOMPARE(result.text, numbered);
-        QCOMPARE(result.names, names);
-    }
 
     // Every column kind, with nulls, arrives from the direct reader in the
     // type and value the driver's way gives, with and without declared types.

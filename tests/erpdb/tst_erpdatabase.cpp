@@ -6,7 +6,7 @@
 #include "ErrorMessage.h"
 #include "FixtureDatabase.h"
 #include "erpdb/EmbeddedDatabase.h"
-#include "erpdb/ServerRoutines.h"
+#include "erpdb/DocumentMasks.h"
 #include "session/SqlStatement.h"
 #include "session/TGlobal_Library.h"
 
@@ -206,7 +206,7 @@ private slots:
     {
         QFETCH(QString, value);
         QFETCH(QString, expected);
-        QCOMPARE(ServerRoutines::formatCnpj(value), expected);
+        QCOMPARE(DocumentMasks::formatCnpj(value), expected);
         FixtureDatabase db;
         const QVariant fromSql = valueOf(db, db.routine(QStringLiteral("formata_cnpj")) + QStringLiteral("(:a)"), {value});
         QCOMPARE(fromSql.toString(), expected);
@@ -232,7 +232,7 @@ private slots:
         QFETCH(QString, personType);
         QFETCH(QString, state);
         QFETCH(QString, expected);
-        QCOMPARE(ServerRoutines::formatRegistration(number, personType, state), expected);
+        QCOMPARE(DocumentMasks::formatRegistration(number, personType, state), expected);
         FixtureDatabase db;
         QCOMPARE(valueOf(db, db.routine(QStringLiteral("formata_rg_inscricao")) + QStringLiteral("(:a, :b, :c)"),
                          {number, personType, state})

@@ -1,6 +1,7 @@
 // to_char as the embedded server offers it: the number and date models the
 // statements use, compared with what Oracle prints for them.
 
+#include "erpdb/OracleFormat.h"
 #include "erpdb/ServerRoutines.h"
 
 #include <QtTest>
@@ -51,7 +52,7 @@ void TestOracleToChar::numberModel()
     QFETCH(QString, expected);
 
     QString error;
-    QCOMPARE(r209::ServerRoutines::toChar(number, model, &error), expected);
+    QCOMPARE(r209::OracleFormat::toChar(number, model, &error), expected);
     QVERIFY(error.isEmpty());
 }
 
@@ -79,7 +80,7 @@ void TestOracleToChar::dateModel()
     QFETCH(QString, expected);
 
     QString error;
-    QCOMPARE(r209::ServerRoutines::toChar(stamp, model, &error), expected);
+    QCOMPARE(r209::OracleFormat::toChar(stamp, model, &error), expected);
     QVERIFY(error.isEmpty());
 }
 
@@ -101,7 +102,7 @@ void TestOracleToChar::unsupported()
     QFETCH(QString, named);
 
     QString error;
-    QVERIFY(r209::ServerRoutines::toChar(stamp, model, &error).isNull());
+    QVERIFY(r209::OracleFormat::toChar(stamp, model, &error).isNull());
     QVERIFY2(error.contains(named), qPrintable(error));
 }
 

@@ -278,7 +278,7 @@ void PrintFormTest::previewOpensAndReleasesTheWindow()
 {
     TCF_Print_Form7 form;
     auto report = makeSampleReport();
-    SampleRows rows(120);
+    const TableRowSource rows = sampleRows(120);
 
     bool sawPreview = false;
     int pages = 0;

@@ -17,35 +17,21 @@ constexpr int rowsPerOrder = 10;
 
 } // namespace
 
-int SampleRows::fieldCount() const
+TableRowSource sampleRows(qsizetype rowCount)
 {
-    return int(std::size(fieldNames));
-}
-
-QString SampleRows::fieldName(int field) const
-{
-    return QString::fromLatin1(fieldNames[field]);
-}
-
-QVariant SampleRows::value(qsizetype row, int field) const
-{
-    const qsizetype order = row / rowsPerOrder;
-    switch (field) {
-    case 0:
-        return double(100000 + order);
-    case 1:
-        return QStringLiteral("Frigorífico Cliente %1 Ltda.").arg(order % 97 + 1);
-    case 2:
-        return QStringLiteral("Produto %1 - Dianteiro bovino resfriado").arg(row % rowsPerOrder + 1);
-    case 3:
-        return QDateTime(QDate(2024, 3, 1).addDays(order % 28), QTime());
-    case 4:
-        return double(row % 7 + 1);
-    case 5:
-        return 18.5 + double(row % 13) * 1.25;
-    default:
-        return {};
+    QStringList fields;
+    for (const char *name : fieldNames)
+        fields << QString::fromLatin1(name);
+    TableRowSource rows(fields);
+    rows.reserve(rowCount);
+    for (qsizetype row = 0; row < rowCount; ++row) {
+        const qsizetype order = row / rowsPerOrder;
+        rows.append({double(100000 + order), QStringLiteral("Frigorífico Cliente %1 Ltda.").arg(order % 97 + 1),
+                     QStringLiteral("Produto %1 - Dianteiro bovino resfriado").arg(row % rowsPerOrder + 1),
+                     QDateTime(QDate(2024, 3, 1).addDays(order % 28), QTime()), double(row % 7 + 1),
+                     18.5 + double(row % 13) * 1.25});
     }
+    return rows;
 }
 
 std::unique_ptr<engine::Report> makeSampleReport()

@@ -1,5 +1,5 @@
 #include "PageTexts.h"
-#include "TableRows.h"
+#include "TableRowSource.h"
 
 #include "reportengine/definition/DataTextElement.h"
 #include "reportengine/definition/LabelElement.h"
@@ -17,6 +17,7 @@
 #include <QTest>
 
 using namespace r209::engine;
+using r209::test::TableRowSource;
 
 namespace {
 
@@ -30,9 +31,9 @@ constexpr double GroupFooterHeight = 5.0;
 const QStringList Fields{QStringLiteral("G"), QStringLiteral("NAME"), QStringLiteral("V"), QStringLiteral("NOTE")};
 
 // Rows of groups "A", "B" … with `sizes[i]` rows each; V counts 1, 2, 3 …
-TableRows groupedRows(const QList<int> &sizes)
+TableRowSource groupedRows(const QList<int> &sizes)
 {
-    TableRows rows(Fields);
+    TableRowSource rows(Fields);
     int counter = 0;
     for (qsizetype g = 0; g < sizes.size(); ++g) {
         const QString group(QChar(char16_t(u'A' + g)));
@@ -158,7 +159,7 @@ void PageLayoutTest::pageBreaks()
     QFETCH(int, pages);
     TestReport fixture(false);
     fixture.report.summary().setVisible(false);
-    const TableRows rows = groupedRows({rowCount});
+    const TableRowSource rows = groupedRows({rowCount});
     ReportRun run(fixture.report, rows);
     run.layoutAll();
     QCOMPARE(run.pageCount(), pages);
@@ -172,7 +173,7 @@ void PageLayoutTest::pageBreaks()
 void PageLayoutTest::everyPageHasHeaderFooterAndNumber()
 {
     TestReport fixture(false);
-    const TableRows rows = groupedRows({40});
+    const TableRowSource rows = groupedRows({40});
     ReportRun run(fixture.report, rows);
     run.layoutAll();
     QCOMPARE(run.pageCount(), 3);
@@ -194,7 +195,7 @@ void PageLayoutTest::groupThatDoesNotFitMovesToNextPage()
     // A: 10 + 10 * 5 + 5 = 65 mm; B needs 10 + 3 * 5 + 5 = 30 mm, only 5 are left.
     TestReport fixture;
     fixture.report.summary().setVisible(false);
-    const TableRows rows = groupedRows({10, 3});
+    const TableRowSource rows = groupedRows({10, 3});
     ReportRun run(fixture.report, rows);
     run.layoutAll();
     QCOMPARE(run.pageCount(), 2);
@@ -211,7 +212,7 @@ void PageLayoutTest::groupTallerThanAPageStartsWhereItIs()
     // A takes 10 + 5 + 5 = 20 mm; B (10 + 20 * 5 + 5 mm) fits no page, so it
     // starts right under A instead of leaving the rest of page 1 empty.
     TestReport fixture;
-    const TableRows rows = groupedRows({1, 20});
+    const TableRowSource rows = groupedRows({1, 20});
     ReportRun run(fixture.report, rows);
     run.layoutAll();
     QCOMPARE(pageOf(run, QStringLiteral("row 2")), 0);
@@ -221,7 +222,7 @@ void PageLayoutTest::groupTallerThanAPageStartsWhereItIs()
 void PageLayoutTest::groupHeaderRepeatsOnFurtherPages()
 {
     TestReport fixture;
-    const TableRows rows = groupedRows({30});
+    const TableRowSource rows = groupedRows({30});
     ReportRun run(fixture.report, rows);
     run.layoutAll();
     QCOMPARE(run.pageCount(), 3);
@@ -244,7 +245,7 @@ void PageLayoutTest::innerGroupMovesUnderTheRepeatedOuterHeader()
     inner.footer().setHeight(5);
     inner.footer().add<SumElement>(QStringLiteral("noteSum"), QRectF(60, 1, 20, 4), QStringLiteral("V"),
                                    TextStyle().withAlignment(Qt::AlignRight), QStringLiteral("#,0;-#,0"), &inner);
-    TableRows rows(Fields);
+    TableRowSource rows(Fields);
     for (int i = 1; i <= 11; ++i)
         rows.append({QStringLiteral("A"), QStringLiteral("row %1").arg(i), double(i), i <= 8 ? QStringLiteral("x") : QStringLiteral("y")});
     ReportRun run(fixture.report, rows);
@@ -261,7 +262,7 @@ void PageLayoutTest::innerGroupMovesUnderTheRepeatedOuterHeader()
 void PageLayoutTest::footersPrintForOneRowGroups()
 {
     TestReport fixture;
-    const TableRows rows = groupedRows({1, 1, 1});
+    const TableRowSource rows = groupedRows({1, 1, 1});
     ReportRun run(fixture.report, rows);
     run.layoutAll();
     QCOMPARE(run.pageCount(), 1);
@@ -293,7 +294,7 @@ void PageLayoutTest::newPagePerGroup()
     TestReport fixture;
     fixture.group->setNewPage(newPage);
     // Three groups of 10 + 5 + 5 mm and the summary fit one page.
-    const TableRows rows = groupedRows({1, 1, 1});
+    const TableRowSource rows = groupedRows({1, 1, 1});
     ReportRun run(fixture.report, rows);
     run.layoutAll();
     QCOMPARE(run.pageCount(), pageOfGroup.last() + 1);
@@ -305,7 +306,7 @@ void PageLayoutTest::hiddenGroupFooterPrintsNoTotals()
 {
     TestReport fixture;
     fixture.group->footer().setVisible(false);
-    const TableRows rows = groupedRows({2, 2});
+    const TableRowSource rows = groupedRows({2, 2});
     ReportRun run(fixture.report, rows);
     run.layoutAll();
     // Values 1 to 4, the grand total 10, the page number; no group totals 3 and 7.
@@ -320,7 +321,7 @@ void PageLayoutTest::hiddenGroupFooterPrintsNoTotals()
 void PageLayoutTest::sumsPerGroupAndGrandTotal()
 {
     TestReport fixture;
-    const TableRows rows = groupedRows({3, 1, 2});
+    const TableRowSource rows = groupedRows({3, 1, 2});
     ReportRun run(fixture.report, rows);
     run.layoutAll();
     QCOMPARE(run.pageCount(), 2); // C (25 mm) does not fit under A and B (50 mm)
@@ -341,7 +342,7 @@ void PageLayoutTest::sumsPerGroupAndGrandTotal()
 void PageLayoutTest::emptyValuesAddNothing()
 {
     TestReport fixture;
-    TableRows rows(Fields, {{QStringLiteral("A"), QStringLiteral("row 1"), 2.0, QVariant()},
+    TableRowSource rows(Fields, {{QStringLiteral("A"), QStringLiteral("row 1"), 2.0, QVariant()},
                             {QStringLiteral("A"), QStringLiteral("row 2"), QVariant(), QVariant()},
                             {QStringLiteral("A"), QStringLiteral("row 3"), 1500.0, QVariant()}});
     ReportRun run(fixture.report, rows);
@@ -356,7 +357,7 @@ void PageLayoutTest::stretchingTextGrowsItsLine()
     fixture.report.detail().setGrows(true);
     fixture.report.detail().add<RichDataTextElement>(QStringLiteral("note"), QRectF(32, 0.5, 25, 4), QStringLiteral("NOTE"),
                                                      TextStyle(), true);
-    TableRows rows(Fields, {{QStringLiteral("A"), QStringLiteral("row 1"), 1.0,
+    TableRowSource rows(Fields, {{QStringLiteral("A"), QStringLiteral("row 1"), 1.0,
                              QStringLiteral("a long note that needs several lines in a narrow box")},
                             {QStringLiteral("A"), QStringLiteral("row 2"), 2.0, QStringLiteral("short")}});
     ReportRun run(fixture.report, rows);
@@ -387,7 +388,7 @@ void PageLayoutTest::runningTextWithoutStretchStaysInItsBox()
     fixture.report.detail().setHeight(12);
     // Room for two lines of 8-point text (about 3.2 mm each).
     fixture.report.detail().add<RichDataTextElement>(QStringLiteral("note"), QRectF(32, 0.5, 50, 7), QStringLiteral("NOTE"));
-    TableRows rows(Fields, {{QStringLiteral("A"), QStringLiteral("row 1"), 1.0,
+    TableRowSource rows(Fields, {{QStringLiteral("A"), QStringLiteral("row 1"), 1.0,
                              QStringLiteral("first\rsecond\r\nthird\nfourth")}});
     ReportRun run(fixture.report, rows);
     run.layoutAll();
@@ -402,7 +403,7 @@ void PageLayoutTest::textWiderThanItsBoxIsCut()
 {
     TestReport fixture(false);
     const QString longName = QStringLiteral("a name far too long for a box of thirty millimetres");
-    TableRows rows(Fields, {{QStringLiteral("A"), longName, 1.0, QVariant()}});
+    TableRowSource rows(Fields, {{QStringLiteral("A"), longName, 1.0, QVariant()}});
     ReportRun run(fixture.report, rows);
     run.layoutAll();
     QString printed;
@@ -420,7 +421,7 @@ void PageLayoutTest::emptyReportGivesOneBlankPage()
     TestReport fixture;
     int beforePrintCalls = 0;
     fixture.report.setBeforePrint([&] { ++beforePrintCalls; });
-    const TableRows rows(Fields);
+    const TableRowSource rows(Fields);
     ReportRun run(fixture.report, rows);
     QVERIFY(run.layoutNextPage());
     QVERIFY(run.isFinished());
@@ -437,7 +438,7 @@ void PageLayoutTest::pagesComeOneAtATime()
     TestReport fixture(false);
     qsizetype rowsPrepared = 0;
     fixture.report.setBeforeDetailPrint([&](const RowSource &, qsizetype) { ++rowsPrepared; });
-    const TableRows rows = groupedRows({1000});
+    const TableRowSource rows = groupedRows({1000});
     ReportRun run(fixture.report, rows);
     QCOMPARE(run.pageCount(), 0);
     QVERIFY(run.layoutNextPage());
@@ -461,7 +462,7 @@ void PageLayoutTest::aHugeGroupDoesNotDelayTheFirstPage()
     TestReport fixture;
     qsizetype rowsPrepared = 0;
     fixture.report.setBeforeDetailPrint([&](const RowSource &, qsizetype) { ++rowsPrepared; });
-    const TableRows rows = groupedRows({5000});
+    const TableRowSource rows = groupedRows({5000});
     ReportRun run(fixture.report, rows);
     QVERIFY(run.layoutNextPage());
     QVERIFY(rowsPrepared < 100);
@@ -472,7 +473,7 @@ void PageLayoutTest::detailHandlerRunsOncePerRowInOrder()
     TestReport fixture;
     QList<qsizetype> seen;
     fixture.report.setBeforeDetailPrint([&](const RowSource &, qsizetype row) { seen.append(row); });
-    const TableRows rows = groupedRows({5, 20, 3});
+    const TableRowSource rows = groupedRows({5, 20, 3});
     ReportRun run(fixture.report, rows);
     run.layoutAll();
     QList<qsizetype> expected;
@@ -488,7 +489,7 @@ void PageLayoutTest::detailHandlerVisibilityDecidesWhatPrints()
     fixture.report.setBeforeDetailPrint([&](const RowSource &rows, qsizetype row) {
         name->setVisible(int(rows.value(row, 2).toDouble()) % 2 == 1);
     });
-    const TableRows rows = groupedRows({4});
+    const TableRowSource rows = groupedRows({4});
     ReportRun run(fixture.report, rows);
     run.layoutAll();
     QCOMPARE(PageTexts::startingWith(run, QStringLiteral("row ")), (QStringList{QStringLiteral("row 1"), QStringLiteral("row 3")}));
@@ -502,7 +503,7 @@ void PageLayoutTest::beforePrintRunsOncePerRun()
     auto *title = fixture.report.elementAs<LabelElement>(QStringLiteral("title"));
     int runs = 0;
     fixture.report.setBeforePrint([&] { title->setCaption(QStringLiteral("run %1").arg(++runs)); });
-    const TableRows rows = groupedRows({40});
+    const TableRowSource rows = groupedRows({40});
     for (int expected = 1; expected <= 2; ++expected) {
         ReportRun run(fixture.report, rows);
         run.layoutAll();
@@ -534,7 +535,7 @@ void PageLayoutTest::releasedPagesComeBackTheSame()
     fixture.group->setNewPage(newPage);
     fixture.group->setKeepTogether(keepTogether);
     fixture.group->setReprintHeader(true);
-    const TableRows rows = groupedRows(groupSizes);
+    const TableRowSource rows = groupedRows(groupSizes);
 
     ReportRun kept(fixture.report, rows);
     kept.layoutAll();
@@ -575,7 +576,7 @@ void PageLayoutTest::runningTextTallerThanAPageIsCut()
     fixture.report.detail().setGrows(true);
     fixture.report.detail().add<RichDataTextElement>(QStringLiteral("note"), QRectF(32, 0.5, 25, 4), QStringLiteral("NOTE"),
                                                      TextStyle(), true);
-    TableRows rows(Fields, {{QStringLiteral("A"), QStringLiteral("row 1"), 1.0, note},
+    TableRowSource rows(Fields, {{QStringLiteral("A"), QStringLiteral("row 1"), 1.0, note},
                             {QStringLiteral("A"), QStringLiteral("row 2"), 2.0, QStringLiteral("short")}});
     ReportRun run(fixture.report, rows);
     run.layoutAll();

@@ -1,5 +1,5 @@
 #include "PdfText.h"
-#include "TableRows.h"
+#include "TableRowSource.h"
 
 #include "reportengine/definition/DataTextElement.h"
 #include "reportengine/definition/LabelElement.h"
@@ -19,6 +19,7 @@
 #include <QTest>
 
 using namespace r209::engine;
+using r209::test::TableRowSource;
 
 namespace {
 
@@ -27,7 +28,7 @@ namespace {
 struct PaintedReport
 {
     Report report;
-    TableRows rows{{QStringLiteral("CODE"), QStringLiteral("WEIGHT")}};
+    TableRowSource rows{{QStringLiteral("CODE"), QStringLiteral("WEIGHT")}};
 
     explicit PaintedReport(int rowCount)
     {

@@ -1,5 +1,5 @@
 #include "PdfText.h"
-#include "TableRows.h"
+#include "TableRowSource.h"
 
 #include "reportengine/definition/DataTextElement.h"
 #include "reportengine/definition/Report.h"
@@ -21,6 +21,7 @@
 #include <QTest>
 
 using namespace r209::engine;
+using r209::test::TableRowSource;
 
 namespace {
 
@@ -28,7 +29,7 @@ namespace {
 struct PagedReport
 {
     Report report;
-    TableRows rows{{QStringLiteral("CODE"), QStringLiteral("DAY")}};
+    TableRowSource rows{{QStringLiteral("CODE"), QStringLiteral("DAY")}};
 
     explicit PagedReport(int pages)
     {

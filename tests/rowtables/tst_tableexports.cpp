@@ -1,5 +1,5 @@
 #include "XlsxReader.h"
-#include "TableRows.h"
+#include "TableRowSource.h"
 
 #include "rowtables/CsvWriter.h"
 #include "base/LibraryStderr.h"
@@ -18,15 +18,16 @@
 
 using namespace r209;
 using namespace r209::exports;
+using r209::test::TableRowSource;
 
 namespace {
 
 // Two orders; the first with two products (one of two lots), the second
 // with one; an empty weight, text that CSV must quote.
-TableRows shipping()
+TableRowSource shipping()
 {
     const QDateTime day(QDate(2026, 12, 1), QTime());
-    TableRows rows({QStringLiteral("PEDIDO"), QStringLiteral("PRODUTO"), QStringLiteral("DATA"), QStringLiteral("CLIENTE"),
+    TableRowSource rows({QStringLiteral("PEDIDO"), QStringLiteral("PRODUTO"), QStringLiteral("DATA"), QStringLiteral("CLIENTE"),
                     QStringLiteral("VOLUMES"), QStringLiteral("PESO")});
     rows.append({70001.0, 1001.0, day, QStringLiteral("SÃO JOÃO, \"FILIAL\"\rCEP 01000"), 2.0, 20.5});
     rows.append({70001.0, 1001.0, day.addDays(1), QStringLiteral("SÃO JOÃO"), 3.0, QVariant()});
@@ -90,7 +91,7 @@ private slots:
 
 void TableExportsTest::csvText()
 {
-    const TableRows rows = shipping();
+    const TableRowSource rows = shipping();
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     const ExportResult result = CsvWriter::write(out, rows, shippingLayout().fields());
@@ -106,7 +107,7 @@ void TableExportsTest::csvText()
 
 void TableExportsTest::csvCancelledAndFailing()
 {
-    TableRows many({QStringLiteral("A")});
+    TableRowSource many({QStringLiteral("A")});
     for (int i = 0; i < 5000; ++i)
         many.append({double(i)});
     QBuffer out;
@@ -132,7 +133,7 @@ void TableExportsTest::csvCancelledAndFailing()
 
 void TableExportsTest::totalsFollowTheGroups()
 {
-    const TableRows rows = shipping();
+    const TableRowSource rows = shipping();
     const TableLayout layout = shippingLayout();
     TableTotals totals(rows, layout);
     for (qsizetype row = 0; row < rows.rowCount(); ++row)
@@ -155,7 +156,7 @@ void TableExportsTest::totalsFollowTheGroups()
 
 void TableExportsTest::workbookReadBack()
 {
-    const TableRows rows = shipping();
+    const TableRowSource rows = shipping();
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("linhas.xlsx"));
     {
@@ -225,7 +226,7 @@ void TableExportsTest::workbookReadBack()
 
 void TableExportsTest::workbookCancelled()
 {
-    TableRows many({QStringLiteral("A")});
+    TableRowSource many({QStringLiteral("A")});
     for (int i = 0; i < 5000; ++i)
         many.append({double(i)});
     TableLayout layout;
@@ -267,7 +268,7 @@ void TableExportsTest::formulaLikeTexts()
     QFETCH(QVariant, value);
     QFETCH(QString, written);
     QFETCH(QString, csvField);
-    TableRows rows({QStringLiteral("V"), QStringLiteral("N")});
+    TableRowSource rows({QStringLiteral("V"), QStringLiteral("N")});
     rows.append({value, 1.0});
     TableLayout layout;
     layout.columns = {{QStringLiteral("V"), QStringLiteral("Valor"), QString()}, {QStringLiteral("N"), QStringLiteral("N"), QString()}};
@@ -325,7 +326,7 @@ void TableExportsTest::cutPackageFound()
 {
     QFETCH(QString, damage);
     QFETCH(bool, whole);
-    TableRows many({QStringLiteral("A"), QStringLiteral("B")});
+    TableRowSource many({QStringLiteral("A"), QStringLiteral("B")});
     for (int i = 0; i < 3000; ++i)
         many.append({double(i), QStringLiteral("linha %1").arg(i)});
     TableLayout layout;

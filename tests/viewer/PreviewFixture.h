@@ -7,18 +7,24 @@
 #include "viewer/ReportViewer.h"
 #include "viewer/TCF_Preview7.h"
 
+#include <QPrinter>
 #include <QSignalSpy>
 
 namespace r209::test {
 
-// The preview with its save dialog and replace question answered by the
-// test: the file `saveAs` (empty: cancelled) and `replace`.
+// The preview with its save and print dialogs and replace question
+// answered by the test: the file `saveAs` (empty: cancelled), `replace`,
+// and the PDF file `printTo` (empty: cancelled) with pages `printFrom` to
+// `printUntil` (0: all pages).
 class AnsweredPreview : public TCF_Preview7
 {
 public:
     QString saveAs;
     bool replace = false;
     int replaceAsked = 0;
+    QString printTo;
+    int printFrom = 0;
+    int printUntil = 0;
 
 protected:
     bool chooseSaveFile(QString &fileName) override
@@ -31,6 +37,18 @@ protected:
         ++replaceAsked;
         return replace;
     }
+    bool choosePrinter(QPrinter &printer) override
+    {
+        if (printTo.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printTo);
+        if (printFrom > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(printFrom, printUntil);
+        }
+        return true;
+    }
 };
 
 // A sample report shown modelessly, pages laid out to the end; counts the
@@ -39,7 +57,7 @@ struct OpenPreview
 {
     explicit OpenPreview(int rows = 800)
         : report(makeSampleReport())
-        , data(rows)
+        , data(sampleRows(rows))
     {
         report->setBeforePrint([this] { ++runs; });
         preview.resize(900, 600);
@@ -59,7 +77,7 @@ struct OpenPreview
     }
 
     std::unique_ptr<engine::Report> report;
-    SampleRows data;
+    TableRowSource data;
     AnsweredPreview preview;
     int runs = 0;
 };

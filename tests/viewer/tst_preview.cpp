@@ -1,5 +1,6 @@
 #include "ControlsTestSupport.h"
 #include "SampleReport.h"
+#include "ErrorMessage.h"
 
 #include "viewer/PageThumbnailModel.h"
 #include "viewer/PageView.h"
@@ -28,15 +29,15 @@ using namespace r209::test;
 namespace {
 
 // About twenty pages of sample rows.
-constexpr int sampleRows = 800;
+constexpr int sampleRowCount = 800;
 
 // A preview shown modelessly, so that a test can drive it; pages produced
 // and laid out to the end.
 struct OpenPreview
 {
-    explicit OpenPreview(int rows = sampleRows)
+    explicit OpenPreview(int rows = sampleRowCount)
         : report(makeSampleReport())
-        , data(rows)
+        , data(sampleRows(rows))
     {
         report->setBeforePrint([this] { ++runs; });
         preview.resize(900, 600);
@@ -56,7 +57,7 @@ struct OpenPreview
     }
 
     std::unique_ptr<engine::Report> report;
-    SampleRows data;
+    TableRowSource data;
     TCF_Preview7 preview;
     int runs = 0;
 };
@@ -142,7 +143,7 @@ void PreviewTest::windowSettings()
 void PreviewTest::executeShowsTheFirstPageWhileLayingOutTheRest()
 {
     auto report = makeSampleReport();
-    SampleRows rows(4000);
+    const TableRowSource rows = sampleRows(4000);
     int runs = 0;
     report->setBeforePrint([&runs] { ++runs; });
 
@@ -413,7 +414,7 @@ void PreviewTest::printDialogOffersTheShownPage()
 void PreviewTest::printWhileLayingOutDoesNothing()
 {
     auto report = makeSampleReport();
-    SampleRows rows(4000);
+    const TableRowSource rows = sampleRows(4000);
     TCF_Preview7 preview;
     preview.ppViewer1->setReport(report.get(), &rows);
     QVERIFY(showActive(&preview));
@@ -442,21 +443,31 @@ void PreviewTest::printingAndSavingPdf()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
 
+    // The printer as the print dialog leaves it: pages 2 to 4 into a PDF file.
     QPrinter printer(QPrinter::HighResolution);
+    p.preview.ppViewer1->preparePrinter(printer);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(folder.filePath(QStringLiteral("impresso.pdf")));
-    QString error;
-    QVERIFY2(p.preview.ppViewer1->printPages(printer, 2, 4, &error), qPrintable(error));
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 4);
+    QCOMPARE(errorOf([&] { p.preview.ppViewer1->print(printer); }), QString());
     QCOMPARE(pdfPageCount(folder.filePath(QStringLiteral("impresso.pdf"))), 3);
 
+    // The page shown only.
+    p.preview.ppViewer1->GotoPage(5);
+    printer.setOutputFileName(folder.filePath(QStringLiteral("pagina.pdf")));
+    printer.setPrintRange(QPrinter::CurrentPage);
+    QCOMPARE(errorOf([&] { p.preview.ppViewer1->print(printer); }), QString());
+    QCOMPARE(pdfPageCount(folder.filePath(QStringLiteral("pagina.pdf"))), 1);
+
     const QString saved = folder.filePath(QStringLiteral("relatorio.pdf"));
-    QVERIFY2(p.preview.ppViewer1->SaveAsPdf(saved, &error), qPrintable(error));
+    QCOMPARE(p.preview.ppViewer1->saveAs(saved, {}), exports::ExportResult::Outcome::Written);
     QCOMPARE(pdfPageCount(saved), p.preview.ppViewer1->pageCount());
 
     const QString missing = folder.filePath(QStringLiteral("nao/existe/x.pdf"));
-    QVERIFY(!p.preview.ppViewer1->SaveAsPdf(missing, &error));
-    QCOMPARE(error, QStringLiteral("Não foi possível gravar o arquivo %1: a pasta não existe")
-                        .arg(QDir::toNativeSeparators(missing)));
+    QCOMPARE(errorOf([&] { p.preview.ppViewer1->saveAs(missing, {}); }),
+             QStringLiteral("Não foi possível gravar o arquivo %1: a pasta não existe")
+                 .arg(QDir::toNativeSeparators(missing)));
 }
 
 QTEST_MAIN(PreviewTest)

@@ -93,7 +93,7 @@ void PreviewFindTest::barOpensAndEscapeClosesOnlyIt()
     QVERIFY(p.preview.FindBar1->isVisible());
     QVERIFY(p.preview.FindBar1->edit()->hasFocus());
     type(p.preview.FindBar1->edit(), QStringLiteral("produto 3 -"));
-    QVERIFY(p.preview.ppViewer1->matchCount() > 0);
+    QVERIFY(p.preview.ppViewer1->find().matchCount() > 0);
 
     QTest::keyClick(p.preview.FindBar1->edit(), Qt::Key_Escape);
     QVERIFY(!p.preview.FindBar1->isVisible());
@@ -111,8 +111,8 @@ void PreviewFindTest::matchesAcrossPagesNextPreviousAndWrap()
     ReportViewer *viewer = p.preview.ppViewer1;
     QTest::keyClick(p.preview.NumEdit1, Qt::Key_F, Qt::ControlModifier);
     type(p.preview.FindBar1->edit(), QStringLiteral("PRODUTO 3 -"));
-    QCOMPARE(viewer->matchCount(), 80);
-    QCOMPARE(viewer->currentMatch(), 0);
+    QCOMPARE(viewer->find().matchCount(), 80);
+    QCOMPARE(viewer->find().currentMatch(), 0);
     QCOMPARE(p.preview.FindBar1->message(), QStringLiteral("1 de 80"));
     QCOMPARE(viewer->AbsolutePageNo(), 1);
 
@@ -120,35 +120,35 @@ void PreviewFindTest::matchesAcrossPagesNextPreviousAndWrap()
     QTest::keyClick(p.preview.FindBar1->edit(), Qt::Key_Return);
     QCOMPARE(p.preview.FindBar1->message(), QStringLiteral("2 de 80"));
     QTest::keyClick(p.preview.FindBar1->edit(), Qt::Key_F3);
-    QCOMPARE(viewer->currentMatch(), 2);
+    QCOMPARE(viewer->find().currentMatch(), 2);
     QTest::keyClick(p.preview.FindBar1->edit(), Qt::Key_F3, Qt::ShiftModifier);
     QTest::keyClick(p.preview.FindBar1->edit(), Qt::Key_F3, Qt::ShiftModifier);
-    QCOMPARE(viewer->currentMatch(), 0);
+    QCOMPARE(viewer->find().currentMatch(), 0);
 
     // Back from the first wraps to the last, with a notice, on the last pages.
     QTest::keyClick(p.preview.FindBar1->edit(), Qt::Key_F3, Qt::ShiftModifier);
-    QCOMPARE(viewer->currentMatch(), 79);
+    QCOMPARE(viewer->find().currentMatch(), 79);
     QVERIFY2(p.preview.FindBar1->message().startsWith(QStringLiteral("80 de 80 — ")), qPrintable(p.preview.FindBar1->message()));
     QVERIFY(p.preview.FindBar1->message().contains(QStringLiteral("continuando do fim")));
-    QCOMPARE(viewer->AbsolutePageNo(), viewer->matches().constLast().page + 1);
+    QCOMPARE(viewer->AbsolutePageNo(), viewer->find().matches().constLast().page + 1);
     QVERIFY(viewer->AbsolutePageNo() > 15);
     QCOMPARE(int(p.preview.NumEdit1->value()), viewer->AbsolutePageNo());
 
     // And on from the last to the first.
     QTest::keyClick(p.preview.FindBar1->edit(), Qt::Key_F3);
-    QCOMPARE(viewer->currentMatch(), 0);
+    QCOMPARE(viewer->find().currentMatch(), 0);
     QVERIFY(p.preview.FindBar1->message().contains(QStringLiteral("continuando do início")));
     QCOMPARE(viewer->AbsolutePageNo(), 1);
 
     // Every match is in a text that holds it, case aside.
-    for (const TextMatch &match : viewer->matches()) {
+    for (const TextMatch &match : viewer->find().matches()) {
         const QString text = viewer->run()->page(match.page).texts[match.text].text;
         QCOMPARE(text.mid(match.start, match.length).toLower(), QStringLiteral("produto 3 -"));
     }
 
     // A text found nowhere.
     type(p.preview.FindBar1->edit(), QStringLiteral("não existe"));
-    QCOMPARE(viewer->matchCount(), 0);
+    QCOMPARE(viewer->find().matchCount(), 0);
     QCOMPARE(p.preview.FindBar1->message(), QStringLiteral("Não encontrado"));
 }
 
@@ -177,7 +177,7 @@ void PreviewFindTest::closedBarGoesOnFromTheCurrentMatch()
     QTest::keyClick(p.preview.NumEdit1, Qt::Key_F, Qt::ControlModifier);
     type(p.preview.FindBar1->edit(), QStringLiteral("PRODUTO 3 -"));
     QTest::keyClick(p.preview.FindBar1->edit(), Qt::Key_Return);
-    QCOMPARE(viewer->currentMatch(), 1);
+    QCOMPARE(viewer->find().currentMatch(), 1);
     QTest::keyClick(p.preview.FindBar1->edit(), Qt::Key_Escape);
     QVERIFY(!p.preview.FindBar1->isVisible());
     QVERIFY(viewer->pageView()->highlights().isEmpty());
@@ -186,7 +186,7 @@ void PreviewFindTest::closedBarGoesOnFromTheCurrentMatch()
         viewer->setReport(p.report.get(), &p.data);
         viewer->PrintToDevices();
         QVERIFY(finished.count() > 0 || finished.wait(60000));
-        QCOMPARE(viewer->matchCount(), 0);
+        QCOMPARE(viewer->find().matchCount(), 0);
     }
 
     // F3 goes where the user's key goes: to whatever holds the focus once the
@@ -197,8 +197,8 @@ void PreviewFindTest::closedBarGoesOnFromTheCurrentMatch()
     QTest::keyClick(focused, Qt::Key_F3, backwards ? Qt::ShiftModifier : Qt::NoModifier);
     QVERIFY(p.preview.FindBar1->isVisible());
     QCOMPARE(p.preview.FindBar1->text(), QStringLiteral("PRODUTO 3 -"));
-    QCOMPARE(viewer->matchCount(), 80);
-    QCOMPARE(viewer->currentMatch(), expectedMatch);
+    QCOMPARE(viewer->find().matchCount(), 80);
+    QCOMPARE(viewer->find().currentMatch(), expectedMatch);
     QCOMPARE(p.preview.FindBar1->message(), expectedMessage);
     QVERIFY(!viewer->pageView()->highlights().isEmpty());
 }
@@ -224,7 +224,7 @@ void PreviewFindTest::accentsMatterOnlyWhenAsked()
     p.preview.FindBar1->open();
     p.preview.FindBar1->accents()->setChecked(accents);
     type(p.preview.FindBar1->edit(), text);
-    QCOMPARE(p.preview.ppViewer1->matchCount(), matches);
+    QCOMPARE(p.preview.ppViewer1->find().matchCount(), matches);
 }
 
 void PreviewFindTest::currentMatchIsMarkedOnThePage()
@@ -256,14 +256,14 @@ void PreviewFindTest::findsWhilePagesAreStillLaidOut()
     p.preview.FindBar1->open();
     // The last order's number, found far beyond the pages laid out so far.
     type(p.preview.FindBar1->edit(), QStringLiteral("100599"));
-    QCOMPARE(viewer->currentMatch(), 0);
+    QCOMPARE(viewer->find().currentMatch(), 0);
     QVERIFY(viewer->AbsolutePageNo() > before);
-    const TextMatch match = viewer->matches().constFirst();
+    const TextMatch match = viewer->find().matches().constFirst();
     QCOMPARE(viewer->run()->page(match.page).texts[match.text].text, QStringLiteral("100599"));
     QSignalSpy finished(viewer, &ReportViewer::layoutFinished);
     if (viewer->isBusy())
         QVERIFY(finished.wait(60000));
-    QCOMPARE(viewer->matchCount(), 1);
+    QCOMPARE(viewer->find().matchCount(), 1);
 }
 
 QTEST_MAIN(PreviewFindTest)

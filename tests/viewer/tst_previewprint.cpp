@@ -1,4 +1,6 @@
 #include "PreviewFixture.h"
+#include "ErrorMessage.h"
+#include "ModalCatcher.h"
 #include "PdfText.h"
 
 #include "reportengine/definition/Report.h"
@@ -7,8 +9,11 @@
 #include <QPaintEngine>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace r209;
 using namespace r209::test;
@@ -74,16 +79,29 @@ private:
     PrintEngine m_print;
 };
 
+// The document title pdfinfo reads from a PDF file.
+QString pdfTitle(const QString &file)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file});
+    process.waitForFinished(60000);
+    const QString info = QString::fromUtf8(process.readAllStandardOutput());
+    const QRegularExpressionMatch title = QRegularExpression(QStringLiteral("^Title: *(.*)$"),
+                                                             QRegularExpression::MultilineOption).match(info);
+    return title.captured(1);
+}
+
 } // namespace
 
 // Printing from the preview: a new run of the report for the printer, the
-// chosen pages, the job named after the report, failures as errors.
+// chosen pages, the job named after the report, failures shown as errors.
 class PreviewPrintTest : public QObject
 {
     Q_OBJECT
 
 private slots:
     void printingRunsTheReportAgain();
+    void cancelledDialogPrintsNothing();
     void rangePastTheLastPagePrintsNothing();
     void failingPrinterIsAnError();
 };
@@ -94,19 +112,32 @@ void PreviewPrintTest::printingRunsTheReportAgain()
     QVERIFY(p.open());
     QCOMPARE(p.runs, 1);
     QTemporaryDir dir;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(QStringLiteral("impresso.pdf")));
-    QString error;
-    QVERIFY2(p.preview.ppViewer1->printPages(printer, 2, 3, &error), qPrintable(error));
+    p.preview.printTo = dir.filePath(QStringLiteral("impresso.pdf"));
+    p.preview.printFrom = 2;
+    p.preview.printUntil = 3;
+    ModalCatcher boxes;
+    // Ctrl+P from anywhere in the window.
+    QTest::keyClick(p.preview.NumEdit1, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(boxes.texts(), QStringList());
     // The before-print handler ran again, for the printer.
     QCOMPARE(p.runs, 2);
-    QCOMPARE(printer.docName(), QStringLiteral("R209 - Rastreabilidade Expedição"));
-    const QStringList pages = PdfText::pages(PdfText::extract(printer.outputFileName()));
+    QCOMPARE(pdfTitle(p.preview.printTo), QStringLiteral("R209 - Rastreabilidade Expedição"));
+    const QStringList pages = PdfText::pages(PdfText::extract(p.preview.printTo));
     QCOMPARE(pages.size(), 2);
     QVERIFY(pages.constFirst().contains(QStringLiteral("R209 - Rastreabilidade Expedição")));
     // The preview keeps its own pages.
     QVERIFY(p.preview.ppViewer1->pageCount() > 3);
+}
+
+void PreviewPrintTest::cancelledDialogPrintsNothing()
+{
+    OpenPreview p(100);
+    QVERIFY(p.open());
+    p.preview.printTo.clear();
+    ModalCatcher boxes;
+    p.preview.B_Imprime->click();
+    QCOMPARE(p.runs, 1);
+    QCOMPARE(boxes.texts(), QStringList());
 }
 
 void PreviewPrintTest::rangePastTheLastPagePrintsNothing()
@@ -115,31 +146,35 @@ void PreviewPrintTest::rangePastTheLastPagePrintsNothing()
     QVERIFY(p.open());
     const int pages = p.preview.ppViewer1->pageCount();
     QTemporaryDir dir;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(QStringLiteral("vazio.pdf")));
-    QString error;
-    QVERIFY(!p.preview.ppViewer1->printPages(printer, pages + 1, pages + 5, &error));
-    QVERIFY2(error.contains(QStringLiteral("Nada foi impresso")), qPrintable(error));
-    QVERIFY(!QFile::exists(printer.outputFileName()));
+    p.preview.printTo = dir.filePath(QStringLiteral("vazio.pdf"));
+    p.preview.printFrom = pages + 1;
+    p.preview.printUntil = pages + 5;
+    ModalCatcher boxes;
+    p.preview.B_Imprime->click();
+    // The window's one error path: the handler's message box.
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().constFirst().contains(QStringLiteral("Nada foi impresso")), qPrintable(boxes.texts().constFirst()));
+    QCOMPARE(boxes.iconNames(), QStringList{QStringLiteral("critical")});
+    QVERIFY(!QFile::exists(p.preview.printTo));
 }
 
 void PreviewPrintTest::failingPrinterIsAnError()
 {
     OpenPreview p(200);
     QVERIFY(p.open());
+    // A printer driver that fails, on the path the print command takes
+    // once its dialog is answered.
     RejectingPrinter printer;
-    QString error;
-    QVERIFY(!p.preview.ppViewer1->printPages(printer, 1, 0, &error));
-    QCOMPARE(error, QStringLiteral("A impressão não pôde ser concluída."));
+    QCOMPARE(errorOf([&] { p.preview.ppViewer1->print(printer); }),
+             QStringLiteral("A impressão não pôde ser concluída."));
     QVERIFY(printer.pagesStarted() > 0);
 
+    // A PDF file that cannot be made, from the window.
     QTemporaryDir dir;
-    QPrinter unwritable(QPrinter::HighResolution);
-    unwritable.setOutputFormat(QPrinter::PdfFormat);
-    unwritable.setOutputFileName(dir.filePath(QStringLiteral("nao/existe/x.pdf")));
-    QVERIFY(!p.preview.ppViewer1->printPages(unwritable, 1, 0, &error));
-    QCOMPARE(error, QStringLiteral("Não foi possível iniciar a impressão."));
+    p.preview.printTo = dir.filePath(QStringLiteral("nao/existe/x.pdf"));
+    ModalCatcher boxes;
+    p.preview.B_Imprime->click();
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Não foi possível iniciar a impressão.")});
 }
 
 QTEST_MAIN(PreviewPrintTest)

@@ -1,4 +1,5 @@
 #include "PreviewFixture.h"
+#include "ErrorMessage.h"
 #include "XlsxReader.h"
 #include "PdfText.h"
 
@@ -217,10 +218,10 @@ void PreviewSaveTest::cancelLeavesNothing()
     for (const QString &name : {QStringLiteral("c.pdf"), QStringLiteral("c.xlsx"), QStringLiteral("c.csv")}) {
         const QString file = dir.filePath(name);
         int calls = 0;
-        const exports::ExportResult result = p.preview.ppViewer1->saveAs(file, {}, [&calls](qint64, qint64) {
+        const exports::ExportResult::Outcome outcome = p.preview.ppViewer1->saveAs(file, {}, [&calls](qint64, qint64) {
             return ++calls < 2;
         });
-        QCOMPARE(result.outcome, exports::ExportResult::Outcome::Cancelled);
+        QCOMPARE(outcome, exports::ExportResult::Outcome::Cancelled);
         QVERIFY(!QFile::exists(file));
     }
     QCOMPARE(strays(dir.path(), {}), QStringList());
@@ -269,12 +270,11 @@ void PreviewSaveTest::databaseOfTheSessionRefused()
     const QStringList files = QDir(database.folder()).entryList(QDir::Files | QDir::Hidden);
     OpenPreview p(50);
     QVERIFY(p.open());
-    const exports::ExportResult result = p.preview.ppViewer1->saveAs(file, {});
+    const QString error = errorOf([&] { p.preview.ppViewer1->saveAs(file, {}); });
     EmbeddedDatabase::close(connection);
     if (link)
         QFile::remove(file);
-    QCOMPARE(result.outcome, exports::ExportResult::Outcome::Failed);
-    QVERIFY2(result.error.contains(QStringLiteral("banco de dados")), qPrintable(result.error));
+    QVERIFY2(error.contains(QStringLiteral("banco de dados")), qPrintable(error));
     QCOMPARE(QDir(database.folder()).entryList(QDir::Files | QDir::Hidden), files);
     QCOMPARE(contents(QDir(database.folder()).filePath(QStringLiteral("zovek.db"))), schemaFile);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "TableRows.h"
+#include "TableRowSource.h"
 
 #include <QDateTime>
 
 // R209 report rows made by hand, in the query's column order: one call
 // per row, QUEBRA_PRODUTO numbered within each order/SIF/product group.
-class R209Rows : public TableRows
+class R209Rows : public r209::test::TableRowSource
 {
 public:
     struct Line
@@ -23,7 +23,7 @@ public:
         QDateTime issued = QDateTime(QDate(2024, 3, 5), QTime(0, 0));
     };
 
-    R209Rows() : TableRows(columns()) {}
+    R209Rows() : TableRowSource(columns()) {}
 
     static QStringList columns()
     {
