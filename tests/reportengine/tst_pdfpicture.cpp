@@ -38,7 +38,9 @@ constexpr int BoxTolerancePixels = 2;
 // right edges may also differ by this share of the ink's width.
 constexpr double LineDrift = 0.015;
 // Cells of 16 pixels (2.7 mm at 150 dpi): a few glyphs each, so the
-// rasterisers' differences in single pixels average out.
+// rasterisers' differences in single pixels average out. Faithful pages
+// differ by about 20 grey levels at most in such a cell (bold text); a
+// moved, resized or dropped element by 50 or more.
 constexpr int CellPixels = 16;
 constexpr int CellTolerance = 40;
 
