@@ -82,7 +82,7 @@ void checkWindow(const QDate &from, const QDate &to, const QString &what)
 
 } // namespace
 
-MemoryDataSet LotTraceQuery::open(DatabaseConnection &connection, const LotTraceCriteria &criteria)
+LotTraceQuery::Statement LotTraceQuery::statement(DatabaseConnection &connection, const LotTraceCriteria &criteria)
 {
     const bool slaughterWindow = criteria.slaughterFrom.isValid() || criteria.slaughterTo.isValid();
     const bool productionWindow = criteria.productionFrom.isValid() || criteria.productionTo.isValid();
@@ -120,10 +120,10 @@ MemoryDataSet LotTraceQuery::open(DatabaseConnection &connection, const LotTrace
                                : slaughterWindow         ? QStringLiteral("lottrace_candidatos_abate")
                                                          : QStringLiteral("lottrace_candidatos_producao");
     const SqlDialect dialect = connection.dialect();
-    const QString text = SqlCatalog::assembled({Folder, R209Statements::Folder}, dialect, QStringLiteral("lottrace_linhas"),
+    Statement statement;
+    statement.text = SqlCatalog::assembled({Folder, R209Statements::Folder}, dialect, QStringLiteral("lottrace_linhas"),
                                                {{QStringLiteral("lottrace_candidatos"), SqlCatalog::text(Folder, dialect, candidates)}});
-    const QVariant noDay(QMetaType(QMetaType::QString));
-    const QList<StatementBinding> bindings{
+    statement.bindings = {
         {QStringLiteral(":CODIGO_EMPRESA"), criteria.company},
         {QStringLiteral(":DATA_INICIAL"),
          DateTimeValue::toDatabaseText(criteria.billingFrom.isValid() ? criteria.billingFrom : QDate(1, 1, 1))},
@@ -144,14 +144,20 @@ MemoryDataSet LotTraceQuery::open(DatabaseConnection &connection, const LotTrace
         {QStringLiteral(":SO_VALIDOS"), criteria.unexpiredOnly ? 1 : 0},
         {QStringLiteral(":HOJE"), dayText(today)},
     };
+    return statement;
+}
+
+MemoryDataSet LotTraceQuery::open(DatabaseConnection &connection, const LotTraceCriteria &criteria)
+{
+    const Statement statement = LotTraceQuery::statement(connection, criteria);
     // Read as R209Query reads its rows; a server session that is gone is
     // replaced once.
     for (bool retried = false;; retried = true) {
         const QSqlDatabase database = connection.database();
         try {
             if (SqliteDataSetReader::canRead(database))
-                return SqliteDataSetReader::read(database, text, bindings, declaredTypes());
-            return PostgresDataSetReader::read(database, text, bindings, declaredTypes());
+                return SqliteDataSetReader::read(database, statement.text, statement.bindings, declaredTypes());
+            return PostgresDataSetReader::read(database, statement.text, statement.bindings, declaredTypes());
         } catch (const Error &) {
             if (!retried && connection.closeIfLost())
                 continue;

@@ -2,6 +2,7 @@
 
 #include "reports/lottrace/LotTraceCriteria.h"
 #include "session/MemoryDataSet.h"
+#include "session/StatementBinding.h"
 
 #include <QStringList>
 
@@ -23,6 +24,15 @@ public:
     // production window, a code LotCode refuses, a company the user may not
     // use, or the database's message. Nothing found is an empty data set.
     static MemoryDataSet open(DatabaseConnection &connection, const LotTraceCriteria &criteria);
+
+    // The statement open() runs, in the connection's dialect, with its
+    // values; the same checks first. For plans and benchmarks.
+    struct Statement
+    {
+        QString text;
+        QList<StatementBinding> bindings;
+    };
+    static Statement statement(DatabaseConnection &connection, const LotTraceCriteria &criteria);
 };
 
 } // namespace r209
