@@ -18,8 +18,8 @@
 //   psql URI -c ANALYZE
 //
 // Each run connects a fresh session, checks that the server answers, then
-// times LotTraceQuery::open alone (the candidate search, the R209 rules and
-// reading the lines). Printed: every run's wall time in ms and the median.
+// times LotTraceQuery::open alone (the candidate search, then the R209 rules
+// over the candidates and reading the lines). Printed: every run's wall time in ms and the median.
 // --explain prints the plan of the statement: SQLite's EXPLAIN QUERY PLAN,
 // PostgreSQL's EXPLAIN ANALYZE.
 
@@ -177,13 +177,8 @@ void logOn(r209::TGlobal_Library &library, const QString &database)
     library.SetEmpresa(1);
 }
 
-void explain(const QString &database)
+void explainOne(const QSqlDatabase &db, const r209::LotTraceQuery::Statement &statement)
 {
-    r209::TGlobal_Library library;
-    logOn(library, database);
-    r209::DatabaseConnection &connection = library.DBXConnection();
-    const r209::LotTraceQuery::Statement statement = r209::LotTraceQuery::statement(connection, criteria());
-    const QSqlDatabase db = connection.database();
     if (r209::SqliteDataSetReader::canRead(db)) {
         const r209::MemoryDataSet plan = r209::SqliteDataSetReader::read(db, QStringLiteral("EXPLAIN QUERY PLAN ") + statement.text,
                                                                          statement.bindings, {});
@@ -191,10 +186,22 @@ void explain(const QString &database)
             std::printf("%s %s\n", qPrintable(plan.value(row, 1).toString()), qPrintable(plan.value(row, 3).toString()));
     } else {
         const r209::MemoryDataSet plan = r209::PostgresDataSetReader::read(
-            db, QStringLiteral("EXPLAIN (ANALYZE, BUFFERS OFF, TIMING ON) ") + statement.text, statement.bindings, {});
+            db, QStringLiteral("EXPLAIN (ANALYZE, TIMING ON) ") + statement.text, statement.bindings, {});
         for (qsizetype row = 0; row < plan.rowCount(); ++row)
             std::printf("%s\n", qPrintable(plan.value(row, 0).toString()));
     }
+}
+
+// The plans of the candidate search and of the lines' statement.
+void explain(const QString &database)
+{
+    r209::TGlobal_Library library;
+    logOn(library, database);
+    r209::DatabaseConnection &connection = library.DBXConnection();
+    std::printf("-- candidatos\n");
+    explainOne(connection.database(), r209::LotTraceQuery::candidateSearch(connection, criteria()));
+    std::printf("-- linhas\n");
+    explainOne(connection.database(), r209::LotTraceQuery::statement(connection, criteria()));
 }
 
 void time(const QString &database, const QString &shown, int runs)

@@ -74,15 +74,49 @@ QString jsonText(const QJsonArray &array)
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
+// The days as a PostgreSQL array literal (plain digits and dashes).
+QString arrayText(const QJsonArray &days)
+{
+    QStringList texts;
+    for (const QJsonValue &day : days)
+        texts.append(day.toString());
+    return QLatin1Char('{') + texts.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
 void checkWindow(const QDate &from, const QDate &to, const QString &what)
 {
     if (from.isValid() && to.isValid() && from > to)
         throw Error(QStringLiteral("Atenção! No período de %1, a data final não pode ser menor que a inicial.").arg(what));
 }
 
-} // namespace
+// Reads a statement's rows through the database's own client library, as
+// R209Query does; a server session that is gone is replaced once.
+MemoryDataSet readRows(DatabaseConnection &connection, const LotTraceQuery::Statement &statement,
+                       const QList<QMetaType> &types)
+{
+    for (bool retried = false;; retried = true) {
+        const QSqlDatabase database = connection.database();
+        try {
+            if (SqliteDataSetReader::canRead(database))
+                return SqliteDataSetReader::read(database, statement.text, statement.bindings, types);
+            return PostgresDataSetReader::read(database, statement.text, statement.bindings, types);
+        } catch (const Error &) {
+            if (!retried && connection.closeIfLost())
+                continue;
+            throw;
+        }
+    }
+}
 
-LotTraceQuery::Statement LotTraceQuery::statement(DatabaseConnection &connection, const LotTraceCriteria &criteria)
+// The criteria checked, and what the two statements are run with.
+struct Prepared
+{
+    LotTraceQuery::Statement search; // the candidate search
+    QDate today;
+    double product = 0;
+};
+
+Prepared prepare(DatabaseConnection &connection, const LotTraceCriteria &criteria)
 {
     const bool slaughterWindow = criteria.slaughterFrom.isValid() || criteria.slaughterTo.isValid();
     const bool productionWindow = criteria.productionFrom.isValid() || criteria.productionTo.isValid();
@@ -100,12 +134,15 @@ LotTraceQuery::Statement LotTraceQuery::statement(DatabaseConnection &connection
     }
     QJsonArray codes;
     QJsonArray slaughterDays;
+    QJsonArray slaughterEnds;
     for (const QString &printed : criteria.codes) {
         const LotCode code = LotCode::parse(printed);
         codes.append(code.text());
         for (const QDate &day : code.slaughterDays()) {
-            if (!slaughterDays.contains(dayText(day)))
+            if (!slaughterDays.contains(dayText(day))) {
                 slaughterDays.append(dayText(day));
+                slaughterEnds.append(dayText(day.addDays(1)));
+            }
         }
     }
 
@@ -120,50 +157,71 @@ LotTraceQuery::Statement LotTraceQuery::statement(DatabaseConnection &connection
                                : slaughterWindow         ? QStringLiteral("lottrace_candidatos_abate")
                                                          : QStringLiteral("lottrace_candidatos_producao");
     const SqlDialect dialect = connection.dialect();
+    Prepared prepared;
+    prepared.today = today;
+    prepared.product = product;
+    LotTraceQuery::Statement &search = prepared.search;
+    search.text = SqlCatalog::text(Folder, dialect, candidates);
+    search.bindings = {
+        {QStringLiteral(":CODIGOS"), jsonText(codes)},
+        // A JSON array for SQLite's json_each; for the server array literals
+        // of the days and of the days after them.
+        {QStringLiteral(":DIAS_ABATE"), dialect == SqlDialect::Sqlite ? jsonText(slaughterDays) : arrayText(slaughterDays)},
+        {QStringLiteral(":DIAS_ABATE_FIM"), arrayText(slaughterEnds)},
+        {QStringLiteral(":ABATE_DE"), windowStart(criteria.slaughterFrom)},
+        {QStringLiteral(":ABATE_ATE"), windowEnd(criteria.slaughterTo)},
+        {QStringLiteral(":PRODUCAO_DE"), windowStart(criteria.productionFrom)},
+        {QStringLiteral(":PRODUCAO_ATE"), windowEnd(criteria.productionTo)},
+    };
+    return prepared;
+}
+
+} // namespace
+
+LotTraceQuery::Statement LotTraceQuery::candidateSearch(DatabaseConnection &connection, const LotTraceCriteria &criteria)
+{
+    return prepare(connection, criteria).search;
+}
+
+LotTraceQuery::Statement LotTraceQuery::statement(DatabaseConnection &connection, const LotTraceCriteria &criteria)
+{
+    const Prepared prepared = prepare(connection, criteria);
+    const Statement &search = prepared.search;
+    const MemoryDataSet found = readRows(connection, search, {QMetaType(QMetaType::LongLong)});
+    QStringList ids;
+    for (qsizetype row = 0; row < found.rowCount(); ++row)
+        ids.append(QString::number(found.value(row, 0).toLongLong()));
+    const SqlDialect dialect = connection.dialect();
+    // A JSON array for SQLite's json_each, an array literal for the server.
+    const QString candidates = dialect == SqlDialect::Sqlite ? QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')
+                                                             : QLatin1Char('{') + ids.join(QLatin1Char(',')) + QLatin1Char('}');
+    const bool slaughterWindow = criteria.slaughterFrom.isValid() || criteria.slaughterTo.isValid();
+    const bool productionWindow = criteria.productionFrom.isValid() || criteria.productionTo.isValid();
     Statement statement;
-    statement.text = SqlCatalog::assembled({Folder, R209Statements::Folder}, dialect, QStringLiteral("lottrace_linhas"),
-                                               {{QStringLiteral("lottrace_candidatos"), SqlCatalog::text(Folder, dialect, candidates)}});
-    statement.bindings = {
+    statement.text = SqlCatalog::assembled({Folder, R209Statements::Folder}, dialect, QStringLiteral("lottrace_linhas"));
+    statement.bindings = search.bindings;
+    statement.bindings += QList<StatementBinding>{
+        {QStringLiteral(":CANDIDATOS"), candidates},
         {QStringLiteral(":CODIGO_EMPRESA"), criteria.company},
         {QStringLiteral(":DATA_INICIAL"),
          DateTimeValue::toDatabaseText(criteria.billingFrom.isValid() ? criteria.billingFrom : QDate(1, 1, 1))},
         {QStringLiteral(":DATA_FINAL"),
          DateTimeValue::toDatabaseText(criteria.billingTo.isValid() ? criteria.billingTo : QDate(9999, 12, 31))},
-        {QStringLiteral(":CODIGOS"), jsonText(codes)},
-        {QStringLiteral(":DIAS_ABATE"), jsonText(slaughterDays)},
         {QStringLiteral(":FILTRA_CODIGOS"), criteria.codes.isEmpty() ? 0 : 1},
         {QStringLiteral(":SIF"), criteria.sif == 0 ? QString(QLatin1String("")) : QString::number(criteria.sif)},
         {QStringLiteral(":FILTRA_PRODUTO"), criteria.product.trimmed().isEmpty() ? 0 : 1},
-        {QStringLiteral(":PRODUTO"), product},
         {QStringLiteral(":FILTRA_ABATE"), slaughterWindow ? 1 : 0},
-        {QStringLiteral(":ABATE_DE"), windowStart(criteria.slaughterFrom)},
-        {QStringLiteral(":ABATE_ATE"), windowEnd(criteria.slaughterTo)},
         {QStringLiteral(":FILTRA_PRODUCAO"), productionWindow ? 1 : 0},
-        {QStringLiteral(":PRODUCAO_DE"), windowStart(criteria.productionFrom)},
-        {QStringLiteral(":PRODUCAO_ATE"), windowEnd(criteria.productionTo)},
         {QStringLiteral(":SO_VALIDOS"), criteria.unexpiredOnly ? 1 : 0},
-        {QStringLiteral(":HOJE"), dayText(today)},
+        {QStringLiteral(":PRODUTO"), prepared.product},
+        {QStringLiteral(":HOJE"), dayText(prepared.today)},
     };
     return statement;
 }
 
 MemoryDataSet LotTraceQuery::open(DatabaseConnection &connection, const LotTraceCriteria &criteria)
 {
-    const Statement statement = LotTraceQuery::statement(connection, criteria);
-    // Read as R209Query reads its rows; a server session that is gone is
-    // replaced once.
-    for (bool retried = false;; retried = true) {
-        const QSqlDatabase database = connection.database();
-        try {
-            if (SqliteDataSetReader::canRead(database))
-                return SqliteDataSetReader::read(database, statement.text, statement.bindings, declaredTypes());
-            return PostgresDataSetReader::read(database, statement.text, statement.bindings, declaredTypes());
-        } catch (const Error &) {
-            if (!retried && connection.closeIfLost())
-                continue;
-            throw;
-        }
-    }
+    return readRows(connection, statement(connection, criteria), declaredTypes());
 }
 
 } // namespace r209

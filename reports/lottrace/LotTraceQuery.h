@@ -25,13 +25,16 @@ public:
     // use, or the database's message. Nothing found is an empty data set.
     static MemoryDataSet open(DatabaseConnection &connection, const LotTraceCriteria &criteria);
 
-    // The statement open() runs, in the connection's dialect, with its
-    // values; the same checks first. For plans and benchmarks.
+    // What open() runs, in the connection's dialect, with its values, after
+    // the same checks: first the search of candidate lot entries through
+    // indexes, then the statement of the lines over those candidates (which
+    // statement() runs the search for). For plans and benchmarks.
     struct Statement
     {
         QString text;
         QList<StatementBinding> bindings;
     };
+    static Statement candidateSearch(DatabaseConnection &connection, const LotTraceCriteria &criteria);
     static Statement statement(DatabaseConnection &connection, const LotTraceCriteria &criteria);
 };
 

@@ -11,10 +11,10 @@
 -- names stand in double braces.
 --
 -- Working out every lot code to compare it would read the whole history.
--- The lots are found first through indexes (lottrace_candidatos, one of the
--- candidate searches beside this file, chosen by the caller), the rules run
--- on those few and on the other lots of their orders only, and the criteria
--- then keep the lots whose worked out columns match. Each criterion is a
+-- The lots are found first through indexes, by one of the candidate
+-- searches beside this file (lottrace_candidatos_*, run before this
+-- statement), the rules run on those few, and the criteria then keep the
+-- lots whose worked out columns match. Each criterion is a
 -- key of the R209 grouping, so filtering lots before grouping gives the
 -- R209 rows of those lots.
 --
@@ -25,13 +25,15 @@
 -- as a number; FILTRA_ABATE, ABATE_DE and ABATE_ATE, and FILTRA_PRODUCAO,
 -- PRODUCAO_DE and PRODUCAO_ATE, windows of days, the end excluded; HOJE, the
 -- day the expiry is measured against, and SO_VALIDOS, 1 for unexpired lines
--- only. The candidate searches take the parameters they name.
+-- only; CANDIDATOS, the ids of the candidate lot entries (see candidatos).
 -- Comments hold no apostrophe or colon (see the R209 statement).
 WITH
 {{r209_parte_empresa}},
--- The lot entries the criteria may match, a superset found through indexes.
+-- The lot entries the criteria may match, a superset the candidate search
+-- found, as an array of ids. Given as a value, the planner knows how many
+-- they are and reaches their orders and lots through their keys.
 candidatos AS MATERIALIZED (
-{{lottrace_candidatos}}
+    SELECT k.id_lote_entrada FROM unnest(CAST(:CANDIDATOS AS integer[])) k(id_lote_entrada)
 ),
 -- The orders of the company billed in the window that shipped a candidate,
 -- each with the one invoice R209 lists it under.

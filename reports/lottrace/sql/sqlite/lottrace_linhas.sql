@@ -6,10 +6,10 @@
 -- names stand in double braces.
 --
 -- Working out every lot code to compare it would read the whole history.
--- The lots are found first through indexes (lottrace_candidatos, one of the
--- candidate searches beside this file, chosen by the caller), the rules run
--- on those few and on the other lots of their orders only, and the criteria
--- then keep the lots whose worked out columns match. Each criterion is a
+-- The lots are found first through indexes, by one of the candidate
+-- searches beside this file (lottrace_candidatos_*, run before this
+-- statement), the rules run on those few, and the criteria then keep the
+-- lots whose worked out columns match. Each criterion is a
 -- key of the R209 grouping, so filtering lots before grouping gives the
 -- R209 rows of those lots.
 --
@@ -20,16 +20,19 @@
 -- as a number; FILTRA_ABATE, ABATE_DE and ABATE_ATE, and FILTRA_PRODUCAO,
 -- PRODUCAO_DE and PRODUCAO_ATE, windows of days, the end excluded; HOJE, the
 -- day the expiry is measured against, and SO_VALIDOS, 1 for unexpired lines
--- only. The candidate searches take the parameters they name.
+-- only; CANDIDATOS, the ids of the candidate lot entries (see candidatos).
 -- Comments hold no apostrophe or colon (see the R209 statement).
 WITH
 {{r209_parte_empresa}},
--- The lot entries the criteria may match, a superset found through indexes.
+-- The lot entries the criteria may match, a superset the candidate search
+-- found, as a JSON array of ids.
 candidatos AS MATERIALIZED (
-{{lottrace_candidatos}}
+    SELECT CAST(c.value AS INTEGER) AS id_lote_entrada FROM json_each(:CANDIDATOS) c
 ),
 -- The orders of the company billed in the window that shipped a candidate,
--- each with the one invoice R209 lists it under.
+-- each with the one invoice R209 lists it under. The unary plus keeps SQLite
+-- off the index of the company and billing day, which would read every
+-- order of the history instead of the few the candidates name.
 pedidos AS MATERIALIZED (
 {{r209_parte_pedidos}}
      WHERE pd.sequencial_pedido IN (SELECT ip.sequencial_pedido
@@ -40,7 +43,7 @@ pedidos AS MATERIALIZED (
                                              ON ipl.id_item_pedido_lote = le.id_item_pedido_lote
                                            JOIN zovek_ven.item_pedido ip
                                              ON ip.sequencial_item_pedido = ipl.sequencial_item_pedido)
-       AND pd.codigo_empresa = :CODIGO_EMPRESA
+       AND +pd.codigo_empresa = :CODIGO_EMPRESA
        AND pd.data_faturamento BETWEEN :DATA_INICIAL AND :DATA_FINAL
 ),
 {{r209_parte_cabecalhos}},
