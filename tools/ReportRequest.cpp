@@ -1,6 +1,6 @@
 #include "tools/ReportRequest.h"
 
-#include "session/Error.h"
+#include "base/Error.h"
 #include "tools/ToolOptions.h"
 
 using r209::Error;

@@ -2,8 +2,8 @@
 // traceability codes or of a slaughter or production window, as CSV on
 // stdout (the text forms of r209 rows) or as a workbook.
 
-#include "exports/CsvWriter.h"
-#include "exports/XlsxWriter.h"
+#include "rowtables/CsvWriter.h"
+#include "rowtables/XlsxWriter.h"
 #include "reportengine/definition/DocumentInfo.h"
 #include "reportengine/files/FileErrorText.h"
 #include "reportengine/files/WholeFile.h"
@@ -12,7 +12,7 @@
 #include "reports/lottrace/LotTraceTable.h"
 #include "reports/r209/MemoryDataSetRows.h"
 #include "reports/r209/R209SessionServices.h"
-#include "session/Error.h"
+#include "base/Error.h"
 #include "session/TGlobal_Library.h"
 #include "tools/Commands.h"
 #include "tools/Interruption.h"

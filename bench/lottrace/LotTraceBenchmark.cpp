@@ -28,12 +28,11 @@
 #include "erpdb/PostgresInstaller.h"
 #include "reports/lottrace/LotTraceQuery.h"
 #include "session/ConnectionParams.h"
-#include "session/DemoLogons.h"
-#include "session/Error.h"
+#include "base/Error.h"
 #include "session/LibrarySettings.h"
-#include "session/PostgresDataSetReader.h"
+#include "dataset/PostgresDataSetReader.h"
 #include "session/SessionQueries.h"
-#include "session/SqliteDataSetReader.h"
+#include "dataset/SqliteDataSetReader.h"
 #include "session/TGlobal_Library.h"
 
 #include <QCoreApplication>

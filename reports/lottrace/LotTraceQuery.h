@@ -1,8 +1,8 @@
 #pragma once
 
 #include "reports/lottrace/LotTraceCriteria.h"
-#include "session/MemoryDataSet.h"
-#include "session/StatementBinding.h"
+#include "dataset/MemoryDataSet.h"
+#include "dataset/StatementBinding.h"
 
 #include <QStringList>
 

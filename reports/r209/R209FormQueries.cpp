@@ -2,7 +2,8 @@
 #include "reports/r209/R209Statements.h"
 
 #include "session/DatabaseConnection.h"
-#include "session/DateTimeValue.h"
+#include "base/DateTimeValue.h"
+#include "session/SqlCatalog.h"
 #include "session/SqlStatement.h"
 
 namespace r209 {

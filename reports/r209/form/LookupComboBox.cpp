@@ -1,6 +1,6 @@
 #include "reports/r209/form/LookupComboBox.h"
 
-#include "framework/HandlerGuard.h"
+#include "controls/HandlerGuard.h"
 
 namespace r209 {
 
