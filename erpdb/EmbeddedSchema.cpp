@@ -68,12 +68,20 @@ QStringList EmbeddedSchema::ddl(const QString &schema)
                            "id_item_tabela_pcp INTEGER, codigo_sif TEXT, data_abate TEXT, data_validade TEXT, data_producao TEXT, "
                            "quantidade REAL, peso REAL, tara_total REAL, peso_padrao_real REAL)"),
             QStringLiteral("CREATE INDEX lote_entrada_item_pedido_lote ON lote_entrada(id_item_pedido_lote)"),
+            // The lot trace finds its lots by these: a stored code, a
+            // slaughter day, a slaughter or production window.
+            QStringLiteral("CREATE INDEX lote_entrada_item_tabela_pcp ON lote_entrada(id_item_tabela_pcp)"),
+            QStringLiteral("CREATE INDEX lote_entrada_data_abate ON lote_entrada(data_abate)"),
+            QStringLiteral("CREATE INDEX lote_entrada_data_producao ON lote_entrada(data_producao)"),
             QStringLiteral("CREATE TABLE item_tabela_pcp(id_item_tabela_pcp INTEGER PRIMARY KEY, rastreabilidade TEXT)"),
+            QStringLiteral("CREATE INDEX item_tabela_pcp_rastreabilidade ON item_tabela_pcp(rastreabilidade)"),
             QStringLiteral("CREATE TABLE quarteio(id_quarteio INTEGER PRIMARY KEY, id_registro_abate INTEGER, id_lote_entrada INTEGER, sequencial_produto INTEGER)"),
             QStringLiteral("CREATE INDEX quarteio_lote_entrada ON quarteio(id_lote_entrada)"),
+            QStringLiteral("CREATE INDEX quarteio_registro_abate ON quarteio(id_registro_abate)"),
         }},
         {QStringLiteral("zovek_pec"), {
             QStringLiteral("CREATE TABLE registro_abate(id_registro_abate INTEGER PRIMARY KEY, id_lote_abate INTEGER, data_abate TEXT)"),
+            QStringLiteral("CREATE INDEX registro_abate_data_abate ON registro_abate(data_abate)"),
             QStringLiteral("CREATE TABLE lote_abate(id_lote_abate INTEGER PRIMARY KEY, rastreado INTEGER)"),
         }},
     };

@@ -341,6 +341,8 @@ void install(const QString &uriText, const QString &user, const QString &passwor
         // security is forced on them.
         if (!folder.isEmpty())
             copyData(db, folder);
+        // After the data: an index is built faster over the rows at once.
+        run(db, resourceText(QStringLiteral("trace_indexes")), QStringLiteral("Criação dos índices de rastreio"));
         secure(db, keep);
         installLogin(db, user, password);
     });
@@ -379,8 +381,17 @@ PostgresInstaller::Upgrade PostgresInstaller::upgrade(const QString &uriText, co
         if (present.count(QLatin1Char(',')) != 6)
             throw Error(QStringLiteral("O banco (%1) contém só parte dos esquemas do ERP (%2); nada foi alterado.")
                             .arg(uri.describe(), present));
+        // The lot trace's indexes came after the roles: an install of either
+        // form may lack them.
+        const bool indexesPresent = !firstText(db, QStringLiteral("SELECT to_regclass('zovek_pec.registro_abate_data_abate')")).isEmpty()
+            && !firstText(db, QStringLiteral("SELECT to_regclass('zovek_pcp.item_tabela_pcp_rastreabilidade')")).isEmpty();
         if (!firstText(db, QStringLiteral("SELECT to_regclass('zovek.instalacao')")).isEmpty()) {
-            result = Upgrade::AlreadyCurrent;
+            if (indexesPresent) {
+                result = Upgrade::AlreadyCurrent;
+                return;
+            }
+            run(db, resourceText(QStringLiteral("trace_indexes")), QStringLiteral("Criação dos índices de rastreio"));
+            result = Upgrade::IndexesAdded;
             return;
         }
         if (!earlierForm(db))
@@ -405,6 +416,7 @@ PostgresInstaller::Upgrade PostgresInstaller::upgrade(const QString &uriText, co
             run(db, QStringLiteral("REVOKE ALL ON SCHEMA zovek, zovek_fis, zovek_ven, zovek_mat, zovek_fin, zovek_pcp, "
                                    "zovek_pec FROM %1").arg(role), QStringLiteral("Permissões anteriores"));
         }
+        run(db, resourceText(QStringLiteral("trace_indexes")), QStringLiteral("Criação dos índices de rastreio"));
         secure(db, keep);
         const QString reader = readerOf(db);
         for (const QString &login : std::as_const(logins))

@@ -32,13 +32,16 @@ public:
     static void createWithData(const QString &uri, const QString &user, const QString &password, const QString &folder,
                                const KeepSecret &keep);
 
-    enum class Upgrade { Done, AlreadyCurrent };
+    // Done: brought to this form; IndexesAdded: of this form already, but
+    // without the indexes the lot trace searches by, now added.
+    enum class Upgrade { Done, IndexesAdded, AlreadyCurrent };
     // Brings a database installed by an earlier version (the group roles
     // zovek_user and zovek_logon, the role step zovek.set_role) to this
     // form: its own roles and install id, a new role secret, row-level
     // security; its logins become members of the new reading role. The old
     // group roles stay (other databases of the server may still use them) but
-    // lose every right here. A database it does not recognise is refused.
+    // lose every right here. A database of either form gets the lot trace's
+    // indexes it lacks. A database it does not recognise is refused.
     static Upgrade upgrade(const QString &uri, const KeepSecret &keep);
 
     // The install id of a database and the names of its two roles.

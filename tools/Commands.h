@@ -12,6 +12,7 @@ int runRows(const QStringList &arguments);
 int runDbDemo(const QStringList &arguments);
 int runDbUpgrade(const QStringList &arguments);
 int runXlsx(const QStringList &arguments);
+int runTrace(const QStringList &arguments);
 
 struct ToolCommand
 {

@@ -24,6 +24,9 @@ int runDbUpgrade(const QStringList &arguments)
     const auto done = r209::PostgresInstaller::upgrade(target, &r209::LibrarySettings::setRoleSecret);
     if (done == r209::PostgresInstaller::Upgrade::AlreadyCurrent)
         std::printf("O banco no servidor PostgreSQL (%s) já está atualizado; nada foi alterado.\n", uri.describe().toUtf8().constData());
+    else if (done == r209::PostgresInstaller::Upgrade::IndexesAdded)
+        std::printf("Banco atualizado no servidor PostgreSQL (%s): índices de rastreio de lotes criados.\n",
+                    uri.describe().toUtf8().constData());
     else
         std::printf("Banco atualizado no servidor PostgreSQL (%s); o segredo do papel está em %s.\n",
                     uri.describe().toUtf8().constData(), r209::LibrarySettings::filePath().toUtf8().constData());

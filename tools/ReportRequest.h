@@ -2,6 +2,7 @@
 
 #include "erpdb/OutputGuard.h"
 #include "reports/r209/R209Parameters.h"
+#include "tools/ToolLogon.h"
 
 #include <QSet>
 #include <QString>
@@ -29,18 +30,15 @@ public:
     const QString &manifestTyped() const { return m_manifestTyped; }
     const QString &orderTyped() const { return m_orderTyped; }
 
-    // Logs on as a host does, makes the company current and checks that the
-    // user may work with it, by the permission the form's company list uses.
-    void logOn(r209::TGlobal_Library &library) const;
+    // Logs on (see ToolLogon).
+    void logOn(r209::TGlobal_Library &library) const { m_logon.logOn(library); }
 
     // The guard every output of the command passes: none may land on the
     // database being read.
-    r209::OutputGuard outputGuard() const;
+    r209::OutputGuard outputGuard() const { return m_logon.outputGuard(); }
 
 private:
-    QString m_folder;
-    QString m_user;
-    QString m_password;
+    ToolLogon m_logon;
     QString m_manifestTyped;
     QString m_orderTyped;
     r209::R209Parameters m_parameters;

@@ -29,6 +29,7 @@ ToolOptions::ToolOptions(const QStringList &arguments, const QSet<QString> &valu
             if (i + 1 >= arguments.size())
                 throw Error(QStringLiteral("A opção --%1 precisa de um valor.").arg(name));
             m_values.insert(name, arguments[++i]);
+            m_repeated[name].append(arguments[i]);
         } else {
             throw Error(QStringLiteral("Opção desconhecida: %1").arg(argument));
         }

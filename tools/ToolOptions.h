@@ -16,6 +16,9 @@ public:
 
     bool has(const QString &name) const { return m_values.contains(name) || m_flags.contains(name); }
     QString value(const QString &name) const { return m_values.value(name); }
+    // Every value of an option given more than once, in the order given
+    // (value() holds the last).
+    QStringList values(const QString &name) const { return m_repeated.value(name); }
     QString required(const QString &name) const;
     bool flag(const QString &name) const { return m_flags.contains(name); }
     const QStringList &positional() const { return m_positional; }
@@ -41,6 +44,7 @@ public:
 
 private:
     QHash<QString, QString> m_values;
+    QHash<QString, QStringList> m_repeated;
     QSet<QString> m_flags;
     QStringList m_positional;
 };

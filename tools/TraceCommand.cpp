@@ -1,0 +1,127 @@
+// r209 trace: the lot recall trace, who received the lots of some printed
+// traceability codes or of a slaughter or production window, as CSV on
+// stdout (the text forms of r209 rows) or as a workbook.
+
+#include "rowtables/CsvWriter.h"
+#include "rowtables/XlsxWriter.h"
+#include "reportengine/definition/DocumentInfo.h"
+#include "reportengine/files/FileErrorText.h"
+#include "reportengine/files/WholeFile.h"
+#include "reports/lottrace/LotTraceCriteria.h"
+#include "reports/lottrace/LotTraceQuery.h"
+#include "reports/lottrace/LotTraceTable.h"
+#include "reports/r209/MemoryDataSetRows.h"
+#include "reports/r209/R209SessionServices.h"
+#include "base/Error.h"
+#include "session/TGlobal_Library.h"
+#include "tools/Commands.h"
+#include "tools/Interruption.h"
+#include "tools/NativePath.h"
+#include "tools/ToolLogon.h"
+#include "tools/ToolOptions.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <cerrno>
+#include <cstdio>
+
+using r209::Error;
+
+namespace {
+
+QDate optionalDate(const ToolOptions &options, const QString &name)
+{
+    return options.has(name) ? options.date(name) : QDate();
+}
+
+r209::LotTraceCriteria criteriaOf(const ToolOptions &options, double company)
+{
+    r209::LotTraceCriteria criteria;
+    criteria.company = int(company);
+    criteria.codes = options.values(QStringLiteral("lot"));
+    criteria.sif = int(options.code(QStringLiteral("sif")));
+    criteria.product = options.value(QStringLiteral("product")).trimmed();
+    criteria.slaughterFrom = optionalDate(options, QStringLiteral("slaughter-from"));
+    criteria.slaughterTo = optionalDate(options, QStringLiteral("slaughter-to"));
+    criteria.productionFrom = optionalDate(options, QStringLiteral("production-from"));
+    criteria.productionTo = optionalDate(options, QStringLiteral("production-to"));
+    criteria.billingFrom = optionalDate(options, QStringLiteral("from"));
+    criteria.billingTo = optionalDate(options, QStringLiteral("to"));
+    criteria.unexpiredOnly = options.flag(QStringLiteral("unexpired"));
+    return criteria;
+}
+
+void writeCsv(const r209::MemoryDataSetRows &rows)
+{
+    QFile out;
+    if (!out.open(stdout, QIODevice::WriteOnly))
+        throw Error(QStringLiteral("Não foi possível escrever as linhas na saída."));
+    // The same writer as r209 rows and the preview's CSV files.
+    const auto going = [](qsizetype, qsizetype) { return Interruption::received() == 0; };
+    const r209::exports::ExportResult result =
+        r209::exports::CsvWriter::write(out, rows, r209::LotTraceQuery::columnNames(), going);
+    Interruption::check();
+    if (!result.ok() || !out.flush() || std::ferror(stdout))
+        throw Error(QStringLiteral("Não foi possível escrever as linhas na saída."));
+}
+
+void writeWorkbook(const r209::MemoryDataSetRows &rows, const QString &outFile, const QString &author)
+{
+    r209::engine::DocumentInfo info;
+    info.title = r209::LotTraceTable::title();
+    info.author = author;
+    Interruption::check();
+    QSaveFile file(outFile);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(r209::engine::FileErrorText::writeFailed(outFile, errno, file.errorString()));
+    const auto going = [](qsizetype, qsizetype) { return Interruption::received() == 0; };
+    const r209::exports::ExportResult result =
+        r209::exports::XlsxWriter::write(file, rows, r209::LotTraceTable::layout(), info, going);
+    if (!result.ok()) {
+        file.cancelWriting();
+        Interruption::check();
+        throw Error(result.error);
+    }
+    QString error;
+    if (!r209::engine::WholeFile::commit(file, &error))
+        throw Error(error);
+    std::printf("%lld linhas gravadas em %s\n", static_cast<long long>(rows.rowCount()),
+                NativePath::shown(outFile).toUtf8().constData());
+}
+
+} // namespace
+
+int runTrace(const QStringList &arguments)
+{
+    Interruption::install();
+    QSet<QString> names = ToolLogon::optionNames();
+    names.unite({QStringLiteral("lot"), QStringLiteral("sif"), QStringLiteral("product"), QStringLiteral("slaughter-from"),
+                 QStringLiteral("slaughter-to"), QStringLiteral("production-from"), QStringLiteral("production-to"),
+                 QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("out")});
+    const ToolOptions options(arguments, names, {QStringLiteral("unexpired")});
+    if (!options.positional().isEmpty())
+        throw Error(QStringLiteral("Argumento inesperado: %1").arg(options.positional().constFirst()));
+    ToolLogon logon(options);
+    const r209::LotTraceCriteria criteria = criteriaOf(options, logon.company());
+    const QString outFile = options.value(QStringLiteral("out"));
+    if (options.has(QStringLiteral("out")) && !outFile.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        throw Error(QStringLiteral("A opção --out precisa de um arquivo .xlsx: \"%1\".").arg(outFile));
+    logon.readPassword(options);
+    if (outFile.isEmpty())
+        // stdout may be a file the shell opened on a schema file.
+        logon.outputGuard().checkFile(QStringLiteral("/proc/self/fd/1"), QStringLiteral("(saída padrão)"));
+    else
+        logon.outputGuard().checkFile(outFile);
+
+    r209::TGlobal_Library library;
+    logon.logOn(library);
+    r209::DatabaseConnection &connection = library.DBXConnection();
+    const r209::MemoryDataSet dataSet = r209::LotTraceQuery::open(connection, criteria);
+    const r209::MemoryDataSetRows rows(dataSet);
+    if (outFile.isEmpty())
+        writeCsv(rows);
+    else
+        writeWorkbook(rows, outFile, r209::R209SessionServices::fromConnection(connection).usuarioBanco());
+    return 0;
+}
