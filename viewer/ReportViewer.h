@@ -3,12 +3,14 @@
 #include "exports/ExportResult.h"
 #include "reportengine/layout/LaidOutPage.h"
 #include "viewer/PageTextSearch.h"
+#include "viewer/PreviewDataPoint.h"
 #include "viewer/PreviewDocument.h"
 #include "viewer/ReportSaver.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QListView;
 class QModelIndex;
@@ -122,6 +124,9 @@ public:
     QScrollBar *verticalScrollBar() const;
     QScrollBar *horizontalScrollBar() const;
     int visibleHeight() const;
+
+    // The value of the rows printed at `globalPos` on the page shown, if any.
+    std::optional<PreviewDataPoint> dataAt(const QPoint &globalPos) const;
 
     QListView *thumbnails() const { return m_thumbnails; }
     PageView *pageView() const { return m_pageView; }

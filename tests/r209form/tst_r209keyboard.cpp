@@ -8,7 +8,7 @@
 #include "framework/DateEdit.h"
 #include "framework/TNumEdit.h"
 #include "lookup/TF_PesquisaGlobal7.h"
-#include "reports/r209/form/LookupComboBox.h"
+#include "framework/LookupComboBox.h"
 #include "reports/r209/form/TF_RRastreabilidadeExpedicao.h"
 #include "session/TGlobal_Library.h"
 

@@ -1,4 +1,4 @@
-#include "reports/r209/form/LookupComboBox.h"
+#include "framework/LookupComboBox.h"
 
 #include "framework/HandlerGuard.h"
 
