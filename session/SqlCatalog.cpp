@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHash>
 #include <QMutex>
+#include <QRegularExpression>
 
 namespace r209 {
 
@@ -19,6 +20,37 @@ QString folderOf(SqlDialect dialect)
         return QStringLiteral("postgresql");
     }
     return {};
+}
+
+QString assemble(const QStringList &folders, SqlDialect dialect, const QString &name,
+                 const QHash<QString, QString> &given, int depth)
+{
+    // Parts hold parts a level or two deep; more means a part names itself.
+    if (depth > 8)
+        throw Error(QStringLiteral("Comando SQL \"%1\" inclui a si mesmo.").arg(name));
+    QString text;
+    bool found = false;
+    for (const QString &folder : folders) {
+        if (QFile::exists(QStringLiteral("%1/%2/%3.sql").arg(folder, folderOf(dialect), name))) {
+            text = SqlCatalog::text(folder, dialect, name);
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        throw Error(QStringLiteral("Comando SQL \"%1\" não encontrado.").arg(name));
+    static const QRegularExpression partName(QStringLiteral("\\{\\{([a-z0-9_]+)\\}\\}"));
+    QString result;
+    qsizetype done = 0;
+    for (QRegularExpressionMatchIterator it = partName.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString part = match.captured(1);
+        result += QStringView(text).mid(done, match.capturedStart() - done);
+        result += given.contains(part) ? given.value(part) : assemble(folders, dialect, part, given, depth + 1);
+        done = match.capturedEnd();
+    }
+    result += QStringView(text).mid(done);
+    return result;
 }
 
 } // namespace
@@ -41,6 +73,12 @@ QString SqlCatalog::text(const QString &folder, SqlDialect dialect, const QStrin
         text.chop(1);
     cache.insert(path, text);
     return text;
+}
+
+QString SqlCatalog::assembled(const QStringList &folders, SqlDialect dialect, const QString &name,
+                              const QHash<QString, QString> &given)
+{
+    return assemble(folders, dialect, name, given, 0);
 }
 
 QStringList SqlCatalog::lines(const QString &folder, SqlDialect dialect, const QString &name)

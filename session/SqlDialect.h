@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,13 @@ public:
     static QString text(const QString &folder, SqlDialect dialect, const QString &name);
     // The same text as its list of lines (the form in which forms append SQL).
     static QStringList lines(const QString &folder, SqlDialect dialect, const QString &name);
+    // Statement `name` with its parts put in, so that statements sharing
+    // rules write them once. Every {{part}} in a text stands for the text
+    // `given` holds under that name (pieces the caller builds), else for the
+    // statement file `part` of the first of `folders` that has one, itself
+    // assembled. Throws r209::Error when a statement or part is absent.
+    static QString assembled(const QStringList &folders, SqlDialect dialect, const QString &name,
+                             const QHash<QString, QString> &given = {});
 };
 
 } // namespace r209

@@ -92,7 +92,7 @@ QString statementText(const QStringList &arguments)
 {
     const QString path = option(arguments, QStringLiteral("--statement"));
     if (path.isEmpty())
-        return r209::SqlCatalog::text(r209::R209Statements::Folder, r209::SqlDialect::Sqlite, QStringLiteral("r209_relatorio"));
+        return r209::SqlCatalog::assembled({r209::R209Statements::Folder}, r209::SqlDialect::Sqlite, QStringLiteral("r209_relatorio"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw r209::Error(QStringLiteral("Não foi possível ler %1.").arg(path));

@@ -52,7 +52,7 @@ QVariant dayText(const QDate &day)
 
 MemoryDataSet R209Query::open(DatabaseConnection &connection, const R209Parameters &parameters)
 {
-    const QString text = SqlCatalog::text(R209Statements::Folder, connection.dialect(), QStringLiteral("r209_relatorio"));
+    const QString text = SqlCatalog::assembled({R209Statements::Folder}, connection.dialect(), QStringLiteral("r209_relatorio"));
     const QList<StatementBinding> bindings{
         {QStringLiteral(":CODIGO_EMPRESA"), parameters.codigoEmpresa},
         {QStringLiteral(":DATA_INICIAL"), dayText(parameters.dataInicial)},

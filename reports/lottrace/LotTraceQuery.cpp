@@ -1,0 +1,163 @@
+#include "reports/lottrace/LotTraceQuery.h"
+
+#include "reports/lottrace/LotCode.h"
+#include "reports/r209/R209FormQueries.h"
+#include "reports/r209/R209Statements.h"
+#include "session/DatabaseConnection.h"
+#include "session/DateTimeValue.h"
+#include "session/Error.h"
+#include "session/PostgresDataSetReader.h"
+#include "session/SessionQueries.h"
+#include "session/SqliteDataSetReader.h"
+#include "session/SqlDialect.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace r209 {
+
+const QStringList &LotTraceQuery::columnNames()
+{
+    static const QStringList names{
+        QStringLiteral("CODIGO_CLIENTE"),   QStringLiteral("RAZAO_SOCIAL"),      QStringLiteral("CLIENTE_CNPJ"),
+        QStringLiteral("CLIENTE_IE_RG"),    QStringLiteral("CLIENTE_CEP"),       QStringLiteral("CLIENTE_ENDERECO"),
+        QStringLiteral("CLIENTE_NUMERO"),   QStringLiteral("CLIENTE_CIDADE"),    QStringLiteral("CLIENTE_UF"),
+        QStringLiteral("DATA_FATURAMENTO"), QStringLiteral("SEQUENCIAL_PEDIDO"), QStringLiteral("SEQUENCIAL_ROMANEIO"),
+        QStringLiteral("NOTA_SAIDA"),       QStringLiteral("DATA_EMISSAO"),      QStringLiteral("DATA_SAIDA"),
+        QStringLiteral("DATA_ENTREGA"),     QStringLiteral("PLACA_VEICULO"),     QStringLiteral("CODIGO_SIF"),
+        QStringLiteral("CODIGO_PRODUTO"),   QStringLiteral("DESCRICAO_PRODUTO"), QStringLiteral("DATA_ABATE"),
+        QStringLiteral("DATA_VALIDADE"),    QStringLiteral("DATA_PRODUCAO"),     QStringLiteral("RASTREABILIDADE"),
+        QStringLiteral("QUANTIDADE"),       QStringLiteral("PESO_LIQUIDO"),      QStringLiteral("PESO_BRUTO"),
+        QStringLiteral("DENTRO_VALIDADE"),
+    };
+    return names;
+}
+
+namespace {
+
+const QString Folder = QStringLiteral(":/reports/lottrace/sql");
+
+// The types of the columns, by position: the columns R209 has too are typed
+// as R209Query types them.
+const QList<QMetaType> &declaredTypes()
+{
+    const QMetaType number(QMetaType::Double);
+    const QMetaType stamp(QMetaType::QDateTime);
+    const QMetaType text(QMetaType::QString);
+    static const QList<QMetaType> types{
+        number, text,   text,   text,   text,   text,   text,   text,   text,   stamp,
+        number, number, number, stamp,  stamp,  stamp,  text,   text,   number, text,
+        stamp,  stamp,  stamp,  text,   number, number, number, text,
+    };
+    return types;
+}
+
+// Day texts as the windows compare them: the first day in, the day after
+// the last one out. An open end reaches past any stored date.
+QString dayText(const QDate &day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString windowStart(const QDate &from)
+{
+    return from.isValid() ? dayText(from) : QStringLiteral("0001-01-01");
+}
+
+QString windowEnd(const QDate &to)
+{
+    return to.isValid() ? dayText(to.addDays(1)) : QStringLiteral("9999-12-31");
+}
+
+QString jsonText(const QJsonArray &array)
+{
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+void checkWindow(const QDate &from, const QDate &to, const QString &what)
+{
+    if (from.isValid() && to.isValid() && from > to)
+        throw Error(QStringLiteral("Atenção! No período de %1, a data final não pode ser menor que a inicial.").arg(what));
+}
+
+} // namespace
+
+MemoryDataSet LotTraceQuery::open(DatabaseConnection &connection, const LotTraceCriteria &criteria)
+{
+    const bool slaughterWindow = criteria.slaughterFrom.isValid() || criteria.slaughterTo.isValid();
+    const bool productionWindow = criteria.productionFrom.isValid() || criteria.productionTo.isValid();
+    if (criteria.codes.isEmpty() && !slaughterWindow && !productionWindow)
+        throw Error(QStringLiteral("Informe ao menos um código de rastreabilidade, o período de abate ou o de produção."));
+    checkWindow(criteria.slaughterFrom, criteria.slaughterTo, QStringLiteral("abate"));
+    checkWindow(criteria.productionFrom, criteria.productionTo, QStringLiteral("produção"));
+    checkWindow(criteria.billingFrom, criteria.billingTo, QStringLiteral("faturamento"));
+    double product = 0;
+    if (!criteria.product.trimmed().isEmpty()) {
+        bool ok = false;
+        product = criteria.product.trimmed().toDouble(&ok);
+        if (!ok)
+            throw Error(QStringLiteral("Código de produto inválido: \"%1\".").arg(criteria.product));
+    }
+    QJsonArray codes;
+    QJsonArray slaughterDays;
+    for (const QString &printed : criteria.codes) {
+        const LotCode code = LotCode::parse(printed);
+        codes.append(code.text());
+        for (const QDate &day : code.slaughterDays()) {
+            if (!slaughterDays.contains(dayText(day)))
+                slaughterDays.append(dayText(day));
+        }
+    }
+
+    // The same permission R209's commands and form check; a server's
+    // row-level security hides the company's orders from others as well.
+    if (!R209FormQueries(connection).companyAllowed(criteria.company))
+        throw Error(QStringLiteral("O usuário não tem permissão para a empresa %1.").arg(criteria.company));
+    const QDate today = criteria.today.isValid() ? criteria.today : GetDataHoraServidor(connection).date();
+
+    // The candidates come from the most selective index the criteria offer.
+    const QString candidates = !criteria.codes.isEmpty() ? QStringLiteral("lottrace_candidatos_codigos")
+                               : slaughterWindow         ? QStringLiteral("lottrace_candidatos_abate")
+                                                         : QStringLiteral("lottrace_candidatos_producao");
+    const SqlDialect dialect = connection.dialect();
+    const QString text = SqlCatalog::assembled({Folder, R209Statements::Folder}, dialect, QStringLiteral("lottrace_linhas"),
+                                               {{QStringLiteral("lottrace_candidatos"), SqlCatalog::text(Folder, dialect, candidates)}});
+    const QVariant noDay(QMetaType(QMetaType::QString));
+    const QList<StatementBinding> bindings{
+        {QStringLiteral(":CODIGO_EMPRESA"), criteria.company},
+        {QStringLiteral(":DATA_INICIAL"),
+         DateTimeValue::toDatabaseText(criteria.billingFrom.isValid() ? criteria.billingFrom : QDate(1, 1, 1))},
+        {QStringLiteral(":DATA_FINAL"),
+         DateTimeValue::toDatabaseText(criteria.billingTo.isValid() ? criteria.billingTo : QDate(9999, 12, 31))},
+        {QStringLiteral(":CODIGOS"), jsonText(codes)},
+        {QStringLiteral(":DIAS_ABATE"), jsonText(slaughterDays)},
+        {QStringLiteral(":FILTRA_CODIGOS"), criteria.codes.isEmpty() ? 0 : 1},
+        {QStringLiteral(":SIF"), criteria.sif == 0 ? QString(QLatin1String("")) : QString::number(criteria.sif)},
+        {QStringLiteral(":FILTRA_PRODUTO"), criteria.product.trimmed().isEmpty() ? 0 : 1},
+        {QStringLiteral(":PRODUTO"), product},
+        {QStringLiteral(":FILTRA_ABATE"), slaughterWindow ? 1 : 0},
+        {QStringLiteral(":ABATE_DE"), windowStart(criteria.slaughterFrom)},
+        {QStringLiteral(":ABATE_ATE"), windowEnd(criteria.slaughterTo)},
+        {QStringLiteral(":FILTRA_PRODUCAO"), productionWindow ? 1 : 0},
+        {QStringLiteral(":PRODUCAO_DE"), windowStart(criteria.productionFrom)},
+        {QStringLiteral(":PRODUCAO_ATE"), windowEnd(criteria.productionTo)},
+        {QStringLiteral(":SO_VALIDOS"), criteria.unexpiredOnly ? 1 : 0},
+        {QStringLiteral(":HOJE"), dayText(today)},
+    };
+    // Read as R209Query reads its rows; a server session that is gone is
+    // replaced once.
+    for (bool retried = false;; retried = true) {
+        const QSqlDatabase database = connection.database();
+        try {
+            if (SqliteDataSetReader::canRead(database))
+                return SqliteDataSetReader::read(database, text, bindings, declaredTypes());
+            return PostgresDataSetReader::read(database, text, bindings, declaredTypes());
+        } catch (const Error &) {
+            if (!retried && connection.closeIfLost())
+                continue;
+            throw;
+        }
+    }
+}
+
+} // namespace r209
