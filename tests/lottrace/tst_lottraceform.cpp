@@ -77,9 +77,12 @@ QStringList listed(const ResultSetModel &rows)
     for (qsizetype row = 0; row < rows.recordCount(); ++row) {
         QStringList values;
         for (int field = 1; field <= 7; ++field) {
+            // Days as yyyy-MM-dd, whether the backend gives a time stamp or its text.
             const QVariant value = rows.value(row, field);
-            values.append(value.typeId() == QMetaType::QDateTime ? value.toDate().toString(Qt::ISODate)
-                                                                   : value.toString().left(10));
+            const QString text = value.toString();
+            const bool day = value.typeId() == QMetaType::QDateTime
+                || (text.size() == 19 && text.at(4) == QLatin1Char('-') && text.at(10) == QLatin1Char(' '));
+            values.append(day ? text.left(10) : text);
         }
         lines.append(values.join(QLatin1Char('|')));
     }
