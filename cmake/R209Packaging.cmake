@@ -1,7 +1,19 @@
 # The Debian package: `cpack -G DEB` in the build folder, after the build.
 # Its dependencies are what dpkg-shlibdeps finds in the binaries plus what
-# they load or use at run time without linking it: the SQLite driver of Qt
-# SQL, the platform plug-ins for a display, and the font that stands for Arial.
+# they load or use at run time without linking it, listed in
+# debian-depends.txt (which scripts/package.sh checks the package by).
+set(R209_DEBIAN_DEPENDS_FILE ${CMAKE_CURRENT_LIST_DIR}/debian-depends.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${R209_DEBIAN_DEPENDS_FILE})
+file(STRINGS ${R209_DEBIAN_DEPENDS_FILE} r209_depends_lines)
+set(r209_depends)
+foreach(line IN LISTS r209_depends_lines)
+  string(REGEX REPLACE "#.*" "" line "${line}")
+  string(STRIP "${line}" line)
+  if(line)
+    list(APPEND r209_depends ${line})
+  endif()
+endforeach()
+list(JOIN r209_depends ", " r209_depends)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME r209)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -13,5 +25,5 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql, qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${r209_depends}")
 include(CPack)

@@ -1,7 +1,7 @@
 #include "erpdb/DemoWriter.h"
 
 #include "erpdb/EmbeddedSchema.h"
-#include "session/Error.h"
+#include "base/Error.h"
 
 #include <QFile>
 #include <sqlite3.h>

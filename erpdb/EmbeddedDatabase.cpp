@@ -1,7 +1,7 @@
 #include "erpdb/EmbeddedDatabase.h"
 
 #include "erpdb/EmbeddedSchema.h"
-#include "session/Error.h"
+#include "base/Error.h"
 #include "erpdb/PasswordHash.h"
 #include "erpdb/ServerRoutines.h"
 

@@ -1,7 +1,7 @@
 #include "erpdb/OutputGuard.h"
 
 #include "erpdb/EmbeddedSchema.h"
-#include "session/Error.h"
+#include "base/Error.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 #include "base/LibraryStderr.h"
 #include "erpdb/EmbeddedDatabase.h"
 #include "erpdb/PostgresUri.h"
-#include "erpdb/SqlErrorText.h"
-#include "session/Error.h"
+#include "base/SqlErrorText.h"
+#include "base/Error.h"
 
 #include <QLoggingCategory>
 #include <QRegularExpression>

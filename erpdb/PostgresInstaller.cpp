@@ -6,13 +6,14 @@
 #include "erpdb/PostgresUri.h"
 #include "erpdb/RoleProof.h"
 #include "erpdb/ScramVerifier.h"
-#include "erpdb/SqlErrorText.h"
-#include "session/Error.h"
+#include "base/SqlErrorText.h"
+#include "base/Error.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>

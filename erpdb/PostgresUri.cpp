@@ -1,6 +1,6 @@
 #include "erpdb/PostgresUri.h"
 
-#include "session/Error.h"
+#include "base/Error.h"
 
 #include <QUrl>
 #include <QUrlQuery>

@@ -1,6 +1,6 @@
 #include "erpdb/ScramVerifier.h"
 
-#include "session/Error.h"
+#include "base/Error.h"
 
 #include <QByteArray>
 #include <QRandomGenerator>

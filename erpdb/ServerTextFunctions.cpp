@@ -1,6 +1,6 @@
 #include "erpdb/ServerTextFunctions.h"
 
-#include "session/Error.h"
+#include "base/Error.h"
 #include "erpdb/SqliteValues.h"
 
 #include <QList>

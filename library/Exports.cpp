@@ -3,7 +3,7 @@
 // LibLastError.
 
 #include "library/LoadedLibrary.h"
-#include "session/Error.h"
+#include "base/Error.h"
 #include "session/FolderPath.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "lookup/FieldText.h"
 
-#include "session/FormatSettings.h"
+#include "base/FormatSettings.h"
 
 #include <QDateTime>
 

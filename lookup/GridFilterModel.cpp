@@ -1,6 +1,6 @@
 #include "lookup/GridFilterModel.h"
 
-#include "framework/HandlerGuard.h"
+#include "controls/HandlerGuard.h"
 
 #include <QAction>
 #include <QHeaderView>

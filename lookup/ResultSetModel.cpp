@@ -1,12 +1,12 @@
 #include "lookup/ResultSetModel.h"
 
-#include "erpdb/SqlErrorText.h"
+#include "base/SqlErrorText.h"
 #include "lookup/FieldText.h"
-#include "reportengine/definition/DisplayFormat.h"
+#include "base/DisplayFormat.h"
 #include "session/DatabaseConnection.h"
-#include "session/DateTimeValue.h"
-#include "session/Error.h"
-#include "session/MemoryDataSet.h"
+#include "base/DateTimeValue.h"
+#include "base/Error.h"
+#include "dataset/MemoryDataSet.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -130,7 +130,7 @@ bool ResultSetModel::isNumberField(int field) const
 {
     if (field < 0 || field >= fieldCount())
         return false;
-    return engine::DisplayFormat::isNumber(m_fieldTypes[field]);
+    return DisplayFormat::isNumber(m_fieldTypes[field]);
 }
 
 QStringList ResultSetModel::numberFieldNames() const

@@ -1,11 +1,11 @@
 #include "lookup/SearchDialog.h"
 
-#include "framework/HandlerGuard.h"
-#include "framework/SilentAbort.h"
+#include "controls/HandlerGuard.h"
+#include "controls/SilentAbort.h"
 #include "lookup/ResultSetModel.h"
 #include "lookup/SearchCommands.h"
 #include "lookup/SearchPanel.h"
-#include "session/Error.h"
+#include "base/Error.h"
 #include "session/TGlobal_Library.h"
 
 #include <QAction>

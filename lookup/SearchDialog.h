@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lookup/QueryText.h"
-#include "session/SqlDialect.h"
+#include "searchtext/QueryText.h"
+#include "base/SqlDialect.h"
 
 #include <QDialog>
 #include <QSize>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookup/WordSearch.h"
+#include "searchtext/WordSearch.h"
 
 #include <QFrame>
 

@@ -1,12 +1,12 @@
 #include "lookup/TF_PesquisaGlobal7.h"
 
-#include "framework/HandlerGuard.h"
+#include "controls/HandlerGuard.h"
 #include "lookup/BusyCursor.h"
 #include "lookup/ResultSetModel.h"
 #include "lookup/SearchGridStyle.h"
 #include "lookup/SearchPanel.h"
-#include "lookup/SearchSql.h"
-#include "session/Error.h"
+#include "searchtext/SearchSql.h"
+#include "base/Error.h"
 
 #include <QComboBox>
 #include <QHeaderView>

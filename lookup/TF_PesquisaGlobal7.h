@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lookup/SearchDialog.h"
-#include "lookup/WordSearch.h"
+#include "searchtext/WordSearch.h"
 #include "lookup/pgStyle.h"
 
 #include <QVariant>

@@ -1,15 +1,15 @@
 #include "lookup/TF_PesquisaGlobal7Report.h"
 
-#include "framework/HandlerGuard.h"
-#include "framework/PortugueseDialogTexts.h"
-#include "framework/SilentAbort.h"
+#include "controls/HandlerGuard.h"
+#include "controls/PortugueseDialogTexts.h"
+#include "controls/SilentAbort.h"
 #include "lookup/BusyCursor.h"
 #include "lookup/FieldText.h"
 #include "lookup/GridFilterModel.h"
 #include "lookup/ResultSetModel.h"
 #include "lookup/SearchGridStyle.h"
 #include "lookup/SearchPanel.h"
-#include "session/Error.h"
+#include "base/Error.h"
 
 #include <QApplication>
 #include <QCheckBox>

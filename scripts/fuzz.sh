@@ -1,11 +1,11 @@
 # Sourced by ./test: builds every libFuzzer target (tests/fuzz) with clang
-# into its own folder and runs each for a while on its seeds.
+# (the preset `fuzz`, build-fuzz/) and runs each for a while on its seeds.
 
-# r209_fuzz DIR SECONDS
+# r209_fuzz SECONDS
 r209_fuzz() {
-    local dir=$1 seconds=$2
-    r209_configure "$dir" -DR209_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
-    cmake --build "$dir" --target r209_fuzzers -- -j"$(nproc)"
+    local seconds=$1
+    r209_build fuzz
+    local dir=$r209_build_dir
     local fuzzer topic
     for fuzzer in "$dir"/bin/*_fuzzer; do
         topic=$(basename "$fuzzer" _fuzzer)

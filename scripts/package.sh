@@ -19,8 +19,10 @@ r209_check_package() (
     # Names only: "libqt6core6 (>= 6.4.0), fonts-liberation2" gives one name a line.
     local depends
     depends=$(dpkg-deb -f "$deb" Depends | tr ',|' '\n\n' | sed 's/^ *//; s/[ (].*//')
+    # What dpkg-shlibdeps must have found in the binaries, and what the
+    # package names by hand (cmake/debian-depends.txt, comments dropped).
     local needed
-    for needed in libqt6core6 libqt6widgets6 libsqlite3-0 libssl3 libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins qt6-translations-l10n fonts-liberation2; do
+    for needed in libqt6core6 libqt6widgets6 libsqlite3-0 libssl3 $(sed 's/#.*//; s/([^)]*)//g' cmake/debian-depends.txt); do
         grep -qx "$needed" <<<"$depends" || {
             echo "Pacote: falta a dependência $needed em $(basename "$deb")" >&2
             return 1

@@ -1,5 +1,5 @@
 # Sourced by ./run and ./test: installs the Debian packages the project needs
-# (only those missing) and builds the project incrementally into build/.
+# (only those missing) and builds the project incrementally from its presets.
 
 r209_packages=(
     cmake ninja-build g++       # the build
@@ -34,30 +34,28 @@ r209_install_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}"
 }
 
-# r209_configure DIR [cmake options...]
-# Configures DIR when it is new or when the options differ from those it was
-# configured with (then from a fresh cache, so that a dropped option is gone too).
+# The build folders and their settings are CMake presets (CMakePresets.json):
+# `normal` (build/), `sanitizers` (build-asan/), `fuzz` (build-fuzz/).
+
+# r209_configure PRESET
+# Configures the preset's folder; settings changed in the preset since the
+# last run take effect (a setting removed from it stays in the cache until
+# `cmake --preset PRESET --fresh`). Sets r209_build_dir to the folder.
 r209_configure() {
-    local dir=$1
-    shift
-    local options=(-G Ninja -DCMAKE_BUILD_TYPE=Release "$@")
-    local stamp="$dir/r209-cmake-options"
-    if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "${options[*]}" ]; then
-        local fresh=()
-        [ -f "$dir/CMakeCache.txt" ] && fresh=(--fresh)
-        cmake "${fresh[@]}" -S . -B "$dir" "${options[@]}" >/dev/null
-        printf '%s' "${options[*]}" >"$stamp"
-    fi
+    local output
+    output=$(cmake --preset "$1") || return
+    r209_build_dir=${output##*Build files have been written to: }
 }
 
-# r209_build DIR [cmake options...]
+# r209_build PRESET [BUILD_PRESET]
+# Configures PRESET and builds its build preset of the same name, or
+# BUILD_PRESET (one that builds only some targets of the same folder).
 r209_build() {
-    local dir=$1
-    r209_configure "$@"
+    r209_configure "$1" || return
     # Libraries glob their sources; a file added since the last build must be
     # seen by moc too, so the autogen steps always rescan (they are cheap).
-    find "$dir" -path '*_autogen/timestamp' -delete 2>/dev/null || true
-    cmake --build "$dir" -- -j"$(nproc)"
+    find "$r209_build_dir" -path '*_autogen/timestamp' -delete 2>/dev/null || true
+    cmake --build --preset "${2:-$1}" --parallel "$(nproc)"
 }
 
 source scripts/fuzz.sh

@@ -1,7 +1,7 @@
 #include "session/CompanyCode.h"
 
-#include "session/Error.h"
-#include "session/FormatSettings.h"
+#include "base/Error.h"
+#include "base/FormatSettings.h"
 
 #include <QLocale>
 #include <cmath>

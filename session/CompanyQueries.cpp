@@ -1,6 +1,7 @@
 #include "session/CompanyQueries.h"
 
 #include "session/DatabaseConnection.h"
+#include "session/SqlCatalog.h"
 #include "session/SqlStatement.h"
 
 namespace r209 {

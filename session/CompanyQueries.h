@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/MemoryDataSet.h"
+#include "dataset/MemoryDataSet.h"
 
 namespace r209 {
 

@@ -3,7 +3,7 @@
 #include "erpdb/EmbeddedDatabase.h"
 #include "erpdb/PostgresDatabase.h"
 #include "erpdb/PostgresUri.h"
-#include "session/Error.h"
+#include "base/Error.h"
 
 #include <atomic>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "session/ConnectionParams.h"
-#include "session/SqlDialect.h"
+#include "base/SqlDialect.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "session/LibrarySettings.h"
 
-#include "session/Error.h"
+#include "base/Error.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "session/NotificationLog.h"
 
-#include "session/Error.h"
+#include "base/Error.h"
 
 #include <QDir>
 #include <QFile>

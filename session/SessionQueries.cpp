@@ -2,8 +2,9 @@
 
 #include "session/CompanyCode.h"
 #include "session/DatabaseConnection.h"
-#include "session/DateTimeValue.h"
-#include "session/Error.h"
+#include "base/DateTimeValue.h"
+#include "base/Error.h"
+#include "session/SqlCatalog.h"
 #include "session/SqlStatement.h"
 
 namespace r209 {

@@ -1,6 +1,6 @@
-#include "session/SqlDialect.h"
+#include "session/SqlCatalog.h"
 
-#include "session/Error.h"
+#include "base/Error.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "session/SqlLiterals.h"
 
-#include "session/DateTimeValue.h"
+#include "base/DateTimeValue.h"
 
 namespace r209 {
 

@@ -1,8 +1,8 @@
 #include "session/SqlStatement.h"
 
-#include "erpdb/SqlErrorText.h"
+#include "base/SqlErrorText.h"
 #include "session/DatabaseConnection.h"
-#include "session/Error.h"
+#include "base/Error.h"
 
 #include <QSqlError>
 #include <QSqlRecord>

@@ -2,10 +2,11 @@
 
 #include "erpdb/RoleProof.h"
 #include "session/CompanyCode.h"
-#include "session/Error.h"
+#include "base/Error.h"
 #include "session/LibrarySettings.h"
 #include "session/NotificationLog.h"
 #include "session/SessionQueries.h"
+#include "session/SqlCatalog.h"
 #include "session/SqlStatement.h"
 
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "erpdb/EmbeddedDatabase.h"
 #include "erpdb/PostgresInstaller.h"
 #include "erpdb/PostgresUri.h"
-#include "session/Error.h"
+#include "base/Error.h"
 #include "session/LibrarySettings.h"
 #include "tools/Commands.h"
 #include "tools/NativePath.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/Error.h"
+#include "base/Error.h"
 
 // SIGINT, SIGTERM and SIGHUP while a command runs. The handler only notes
 // the signal; the long steps (rows written, pages laid out, demo orders

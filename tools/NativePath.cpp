@@ -1,6 +1,6 @@
 #include "tools/NativePath.h"
 
-#include "session/Error.h"
+#include "base/Error.h"
 #include "session/FolderPath.h"
 #include "tools/TerminalText.h"
 

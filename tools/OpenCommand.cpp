@@ -2,9 +2,9 @@
 // points: connect, switch company, launch the report, release, unload.
 
 #include "erpdb/PostgresUri.h"
-#include "framework/WindowPlatform.h"
-#include "session/DateTimeValue.h"
-#include "session/Error.h"
+#include "controls/WindowPlatform.h"
+#include "base/DateTimeValue.h"
+#include "base/Error.h"
 #include "session/SessionQueries.h"
 #include "session/TGlobal_Library.h"
 #include "tools/Commands.h"

@@ -2,7 +2,7 @@
 // PNG per page), with the rows of the same query and session as r209 rows
 // and the header captions the parameter form would show.
 
-#include "framework/ApplicationObject.h"
+#include "controls/ApplicationObject.h"
 #include "reportengine/layout/ReportRun.h"
 #include "reportengine/painting/ReportFileWriter.h"
 #include "reports/r209/MemoryDataSetRows.h"
@@ -11,7 +11,7 @@
 #include "reports/r209/R209Query.h"
 #include "reports/r209/R209Report.h"
 #include "reports/r209/R209SessionServices.h"
-#include "session/Error.h"
+#include "base/Error.h"
 #include "session/SqlStatement.h"
 #include "session/TGlobal_Library.h"
 #include "tools/Commands.h"

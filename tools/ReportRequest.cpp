@@ -2,7 +2,7 @@
 
 #include "reports/r209/R209FormQueries.h"
 #include "session/ConnectionParams.h"
-#include "session/Error.h"
+#include "base/Error.h"
 #include "session/TGlobal_Library.h"
 #include "tools/ToolOptions.h"
 

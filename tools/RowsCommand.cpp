@@ -1,10 +1,10 @@
 // r209 rows: the report's rows as CSV on stdout, read through the same
 // session a host sets up, for tools that check or compare report data.
 
-#include "exports/CsvWriter.h"
+#include "rowtables/CsvWriter.h"
 #include "reports/r209/MemoryDataSetRows.h"
 #include "reports/r209/R209Query.h"
-#include "session/Error.h"
+#include "base/Error.h"
 #include "session/TGlobal_Library.h"
 #include "tools/Commands.h"
 #include "tools/Interruption.h"

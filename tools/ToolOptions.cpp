@@ -1,8 +1,8 @@
 #include "tools/ToolOptions.h"
 
-#include "session/Error.h"
+#include "base/Error.h"
 #include "erpdb/PostgresUri.h"
-#include "session/DemoLogons.h"
+#include "tools/DemoLogons.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 // r209 xlsx: the report's rows as an Excel workbook, the same file the
 // preview's Save writes: one sheet of rows, one of totals.
 
-#include "exports/XlsxWriter.h"
+#include "rowtables/XlsxWriter.h"
 #include "reportengine/definition/DocumentInfo.h"
 #include "reportengine/files/FileErrorText.h"
 #include "reportengine/files/WholeFile.h"
@@ -10,7 +10,7 @@
 #include "reports/r209/R209ReportLayout.h"
 #include "reports/r209/R209SessionServices.h"
 #include "reports/r209/R209Table.h"
-#include "session/Error.h"
+#include "base/Error.h"
 #include "session/TGlobal_Library.h"
 #include "tools/Commands.h"
 #include "tools/NativePath.h"

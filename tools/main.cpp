@@ -1,4 +1,4 @@
-#include "session/Error.h"
+#include "base/Error.h"
 #include "session/QtMessageLog.h"
 #include "tools/Commands.h"
 #include "tools/NativePath.h"

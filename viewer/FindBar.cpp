@@ -1,6 +1,6 @@
 #include "viewer/FindBar.h"
 
-#include "framework/Glyphs.h"
+#include "controls/Glyphs.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

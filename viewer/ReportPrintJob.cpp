@@ -3,7 +3,7 @@
 #include "reportengine/definition/Report.h"
 #include "reportengine/layout/ReportRun.h"
 #include "reportengine/painting/PagedDeviceTarget.h"
-#include "session/Error.h"
+#include "base/Error.h"
 
 #include <QPageLayout>
 #include <QPrinter>

@@ -1,8 +1,8 @@
 #include "viewer/ReportSaver.h"
 
-#include "exports/CsvWriter.h"
+#include "rowtables/CsvWriter.h"
 #include "erpdb/OutputGuard.h"
-#include "exports/XlsxWriter.h"
+#include "rowtables/XlsxWriter.h"
 #include "reportengine/files/FileErrorText.h"
 #include "reportengine/files/WholeFile.h"
 #include "reportengine/definition/Report.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exports/ExportResult.h"
+#include "rowtables/ExportResult.h"
 #include "viewer/PreviewDocument.h"
 
 #include <QStringList>

@@ -1,13 +1,13 @@
 #include "viewer/ReportViewer.h"
 
-#include "framework/HandlerGuard.h"
+#include "controls/HandlerGuard.h"
 #include "viewer/PageDataHit.h"
 #include "viewer/PageThumbnailModel.h"
 #include "viewer/PageView.h"
 #include "viewer/ReportPrintJob.h"
 #include "reportengine/definition/Report.h"
 #include "reportengine/layout/ReportRun.h"
-#include "session/Error.h"
+#include "base/Error.h"
 
 #include <QElapsedTimer>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exports/ExportResult.h"
+#include "rowtables/ExportResult.h"
 #include "reportengine/layout/LaidOutPage.h"
 #include "viewer/PageTextSearch.h"
 #include "viewer/PreviewDataPoint.h"

@@ -1,16 +1,16 @@
 #include "viewer/TCF_Preview7.h"
 
-#include "framework/GlyphButton.h"
-#include "framework/Glyphs.h"
-#include "framework/HandlerGuard.h"
-#include "framework/PortugueseDialogTexts.h"
+#include "controls/GlyphButton.h"
+#include "controls/Glyphs.h"
+#include "controls/HandlerGuard.h"
+#include "controls/PortugueseDialogTexts.h"
 #include "viewer/FindBar.h"
 #include "viewer/ReportSaver.h"
 #include "viewer/ReportViewer.h"
 #include "reportengine/definition/Report.h"
-#include "framework/TNumEdit.h"
-#include "session/Error.h"
-#include "session/FormatSettings.h"
+#include "controls/TNumEdit.h"
+#include "base/Error.h"
+#include "base/FormatSettings.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>

@@ -27,7 +27,7 @@
 #include "reports/r209/R209Query.h"
 #include "reports/r209/R209Report.h"
 #include "session/ConnectionParams.h"
-#include "session/Error.h"
+#include "base/Error.h"
 #include "session/TGlobal_Library.h"
 
 #include <QDir>

@@ -39,10 +39,10 @@
 #include "reports/r209/R209Query.h"
 #include "reports/r209/R209Statements.h"
 #include "session/ConnectionParams.h"
-#include "session/Error.h"
-#include "session/DemoLogons.h"
-#include "session/SqlDialect.h"
-#include "session/SqliteDataSetReader.h"
+#include "base/Error.h"
+#include "tools/DemoLogons.h"
+#include "session/SqlCatalog.h"
+#include "dataset/SqliteDataSetReader.h"
 #include "session/TGlobal_Library.h"
 
 #include <QElapsedTimer>

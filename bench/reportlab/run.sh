@@ -10,7 +10,7 @@
 #
 # `r209 pdf` is timed whole: start-up, logon, report query, layout and PDF.
 # The ReportLab program is timed whole too, reading the rows from a CSV file
-# (no query). Builds nothing: run `source scripts/setup.sh && r209_build build`
+# (no query). Builds nothing: run `source scripts/setup.sh && r209_build normal`
 # first. Needs Debian's python3-reportlab, a bench-only package: installed
 # here when missing and run as root, else the script says how.
 set -euo pipefail

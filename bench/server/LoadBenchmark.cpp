@@ -12,8 +12,8 @@
 
 #include "reports/r209/R209Query.h"
 #include "session/ConnectionParams.h"
-#include "session/DemoLogons.h"
-#include "session/Error.h"
+#include "tools/DemoLogons.h"
+#include "base/Error.h"
 #include "session/TGlobal_Library.h"
 
 #include <QCoreApplication>

@@ -11,7 +11,7 @@
 # 2000 orders make about 13,000 report rows and 1,250 pages for the year.
 # Processor times are those of the r209 process only: on the server side the
 # query's work is done by the server's own processes, so compare wall times.
-# Builds nothing: run `source scripts/setup.sh && r209_build build` first.
+# Builds nothing: run `source scripts/setup.sh && r209_build normal` first.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/pgcluster.sh

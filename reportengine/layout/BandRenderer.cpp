@@ -2,7 +2,7 @@
 
 #include "reportengine/definition/Band.h"
 #include "reportengine/definition/DataTextElement.h"
-#include "reportengine/definition/DisplayFormat.h"
+#include "base/DisplayFormat.h"
 #include "reportengine/definition/ImageElement.h"
 #include "reportengine/definition/LabelElement.h"
 #include "reportengine/definition/LineElement.h"

@@ -1,6 +1,6 @@
 #include "reports/lottrace/LotCode.h"
 
-#include "session/Error.h"
+#include "base/Error.h"
 
 #include <QRegularExpression>
 

@@ -4,12 +4,13 @@
 #include "reports/r209/R209FormQueries.h"
 #include "reports/r209/R209Statements.h"
 #include "session/DatabaseConnection.h"
-#include "session/DateTimeValue.h"
-#include "session/Error.h"
-#include "session/PostgresDataSetReader.h"
+#include "base/DateTimeValue.h"
+#include "base/Error.h"
+#include "dataset/PostgresDataSetReader.h"
 #include "session/SessionQueries.h"
-#include "session/SqliteDataSetReader.h"
-#include "session/SqlDialect.h"
+#include "dataset/SqliteDataSetReader.h"
+#include "base/SqlDialect.h"
+#include "session/SqlCatalog.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reports/lottrace/LotTraceCriteria.h"
-#include "session/MemoryDataSet.h"
+#include "dataset/MemoryDataSet.h"
 
 #include <QStringList>
 

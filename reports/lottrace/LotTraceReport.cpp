@@ -3,7 +3,7 @@
 #include "reportengine/definition/LabelElement.h"
 #include "reportengine/definition/RowSource.h"
 #include "reports/lottrace/LotTraceLayout.h"
-#include "session/Error.h"
+#include "base/Error.h"
 
 namespace r209 {
 

@@ -1,7 +1,8 @@
 #include "reports/lottrace/LotTraceSearches.h"
 
 #include "session/DatabaseConnection.h"
-#include "session/SqlDialect.h"
+#include "base/SqlDialect.h"
+#include "session/SqlCatalog.h"
 #include "session/SqlLiterals.h"
 
 namespace r209 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exports/TableLayout.h"
+#include "rowtables/TableLayout.h"
 
 namespace r209 {
 

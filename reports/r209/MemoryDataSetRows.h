@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reportengine/definition/RowSource.h"
-#include "session/MemoryDataSet.h"
+#include "dataset/MemoryDataSet.h"
 
 namespace r209 {
 

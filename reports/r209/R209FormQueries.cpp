@@ -3,7 +3,8 @@
 
 #include "session/CompanyQueries.h"
 #include "session/DatabaseConnection.h"
-#include "session/DateTimeValue.h"
+#include "base/DateTimeValue.h"
+#include "session/SqlCatalog.h"
 #include "session/SqlLiterals.h"
 #include "session/SqlStatement.h"
 

@@ -2,10 +2,11 @@
 #include "reports/r209/R209Statements.h"
 
 #include "session/DatabaseConnection.h"
-#include "session/DateTimeValue.h"
-#include "session/Error.h"
-#include "session/PostgresDataSetReader.h"
-#include "session/SqliteDataSetReader.h"
+#include "base/DateTimeValue.h"
+#include "base/Error.h"
+#include "dataset/PostgresDataSetReader.h"
+#include "dataset/SqliteDataSetReader.h"
+#include "session/SqlCatalog.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reports/r209/R209Parameters.h"
-#include "session/MemoryDataSet.h"
+#include "dataset/MemoryDataSet.h"
 
 #include <QStringList>
 

@@ -6,7 +6,7 @@
 #include "reports/r209/R209Captions.h"
 #include "reports/r209/R209FormFields.h"
 #include "reports/r209/R209ReportLayout.h"
-#include "session/Error.h"
+#include "base/Error.h"
 
 namespace r209 {
 

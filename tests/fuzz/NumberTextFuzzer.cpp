@@ -1,4 +1,4 @@
-#include "framework/NumberText.h"
+#include "base/NumberText.h"
 
 #include <QString>
 #include <cmath>

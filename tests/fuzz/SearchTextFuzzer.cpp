@@ -1,5 +1,5 @@
-#include "lookup/QueryText.h"
-#include "lookup/WordSearch.h"
+#include "searchtext/QueryText.h"
+#include "searchtext/WordSearch.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "FixtureDatabase.h"
 #include "PluginHost.h"
 #include "library/LoadedLibrary.h"
-#include "session/Error.h"
+#include "base/Error.h"
 #include "session/SessionQueries.h"
 #include "session/TGlobal_Library.h"
 

@@ -4,7 +4,7 @@
 
 #include "FixtureDatabase.h"
 #include "library/LoadedLibrary.h"
-#include "session/Error.h"
+#include "base/Error.h"
 #include "session/SessionQueries.h"
 #include "session/TGlobal_Library.h"
 

@@ -1,7 +1,7 @@
 #include "LookupTestSupport.h"
 
 #include "session/ConnectionParams.h"
-#include "session/Error.h"
+#include "base/Error.h"
 
 #include <QApplication>
 #include <QComboBox>

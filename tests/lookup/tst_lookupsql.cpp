@@ -3,9 +3,9 @@
 // and LIKE on the embedded database and on the server.
 
 #include "LookupTestSupport.h"
-#include "lookup/QueryText.h"
-#include "lookup/WordSearch.h"
-#include "session/Error.h"
+#include "searchtext/QueryText.h"
+#include "searchtext/WordSearch.h"
+#include "base/Error.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

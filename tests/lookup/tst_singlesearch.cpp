@@ -3,10 +3,10 @@
 // option, the title sort, the hidden ROWID, the outcomes and the keys.
 
 #include "LookupTestSupport.h"
-#include "lookup/QueryText.h"
+#include "searchtext/QueryText.h"
 #include "lookup/ResultSetModel.h"
 #include "lookup/TF_PesquisaGlobal7.h"
-#include "session/Error.h"
+#include "base/Error.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The daily notification log.
 
-#include "session/Error.h"
+#include "base/Error.h"
 #include "session/NotificationLog.h"
 #include "session/TGlobal_Library.h"
 

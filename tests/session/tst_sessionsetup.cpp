@@ -2,7 +2,7 @@
 // the session queries, on real databases: embedded and on the server.
 
 #include "FixtureDatabase.h"
-#include "session/Error.h"
+#include "base/Error.h"
 #include "session/LibrarySettings.h"
 #include "session/SessionQueries.h"
 #include "session/TGlobal_Library.h"

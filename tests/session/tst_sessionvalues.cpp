@@ -4,9 +4,9 @@
 
 #include "FixtureDatabase.h"
 #include "session/ConnectionParams.h"
-#include "session/DateTimeValue.h"
-#include "session/MemoryDataSet.h"
-#include "session/TypeMap.h"
+#include "base/DateTimeValue.h"
+#include "dataset/MemoryDataSet.h"
+#include "dataset/TypeMap.h"
 
 #include <QSqlQuery>
 #include <QTest>

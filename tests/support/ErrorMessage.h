@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/Error.h"
+#include "base/Error.h"
 
 #include <QString>
 #include <functional>

@@ -6,9 +6,9 @@
 #include "erpdb/PostgresUri.h"
 #include "erpdb/RoleProof.h"
 #include "erpdb/ScramVerifier.h"
-#include "erpdb/SqlErrorText.h"
+#include "base/SqlErrorText.h"
 #include "session/ConnectionParams.h"
-#include "session/Error.h"
+#include "base/Error.h"
 #include "session/LibrarySettings.h"
 #include "session/TGlobal_Library.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/MemoryDataSet.h"
+#include "dataset/MemoryDataSet.h"
 
 #include <QSqlDatabase>
 #include <QString>

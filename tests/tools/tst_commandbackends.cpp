@@ -6,7 +6,7 @@
 #include "DemoFixture.h"
 #include "PdfText.h"
 #include "ToolProcess.h"
-#include "tests/exports/XlsxReader.h"
+#include "XlsxReader.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "FrameworkTestSupport.h"
+#include "ControlsTestSupport.h"
 #include "SampleReport.h"
 
-#include "framework/TNumEdit.h"
+#include "controls/TNumEdit.h"
 #include "viewer/ReportViewer.h"
 #include "viewer/TCF_Preview7.h"
 

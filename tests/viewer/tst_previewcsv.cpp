@@ -1,5 +1,5 @@
 #include "PreviewFixture.h"
-#include "tests/exports/XlsxReader.h"
+#include "XlsxReader.h"
 #include "PdfText.h"
 #include "ToolDemo.h"
 #include "ToolProcess.h"

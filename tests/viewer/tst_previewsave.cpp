@@ -1,9 +1,9 @@
 #include "PreviewFixture.h"
-#include "tests/exports/XlsxReader.h"
+#include "XlsxReader.h"
 #include "PdfText.h"
 
 #include "erpdb/EmbeddedDatabase.h"
-#include "exports/CsvWriter.h"
+#include "rowtables/CsvWriter.h"
 #include "FixtureDatabase.h"
 #include "viewer/ReportSaver.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/TCF_Print_Form7.h"
+#include "forms/TCF_Print_Form7.h"
 #include "reports/lottrace/LotTraceCriteria.h"
-#include "session/MemoryDataSet.h"
+#include "dataset/MemoryDataSet.h"
 
 #include <memory>
 

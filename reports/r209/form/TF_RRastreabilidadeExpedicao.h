@@ -1,10 +1,10 @@
 #pragma once
 
-#include "framework/DateEdit.h"
-#include "framework/TCF_Print_Form7.h"
+#include "controls/DateEdit.h"
+#include "forms/TCF_Print_Form7.h"
 #include "reports/r209/R209FormFields.h"
 #include "reports/r209/R209FormQueries.h"
-#include "session/MemoryDataSet.h"
+#include "dataset/MemoryDataSet.h"
 
 #include <functional>
 #include <memory>
