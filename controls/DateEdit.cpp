@@ -1,5 +1,7 @@
 #include "controls/DateEdit.h"
 
+#include "base/FormatSettings.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -47,6 +49,16 @@ DateEdit::DateEdit(QWidget *parent)
         m_typing = false;
         m_typed.clear();
     });
+}
+
+void DateEdit::setUpAsFormField()
+{
+    setLocale(FormatSettings::locale());
+    setDisplayFormat(FormatSettings::shortDateFormat());
+    setCalendarPopup(true);
+    setMinimumDate(EmptyDay);
+    setSpecialValueText(QStringLiteral(" "));
+    setDate(EmptyDay);
 }
 
 bool DateEdit::isEmpty() const

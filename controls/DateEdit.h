@@ -21,6 +21,13 @@ class DateEdit : public QDateEdit
 public:
     explicit DateEdit(QWidget *parent = nullptr);
 
+    // The day a form's date field holds while empty (its value 0, which no
+    // check accepts).
+    static inline const QDate EmptyDay = QDate(1899, 12, 30);
+    // A form's date field: the library's locale and short date format, a
+    // calendar, and EmptyDay shown blank; starts empty.
+    void setUpAsFormField();
+
     // The minimum date stands for "no date" when a special value text is set.
     bool isEmpty() const;
     void clear() override;

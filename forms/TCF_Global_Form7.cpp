@@ -1,12 +1,15 @@
 #include "forms/TCF_Global_Form7.h"
 
 #include "controls/HandlerGuard.h"
+#include "controls/PortugueseDialogTexts.h"
+#include "controls/SilentAbort.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTableView>
 #include <QToolBar>
@@ -215,6 +218,16 @@ void TCF_Global_Form7::SetFlagKey(FieldFlagsTable &DataSet, const QStringList &K
         else
             field.providerFlags &= ~ProviderFlags(ProviderFlag::InWhere);
     }
+}
+
+[[noreturn]] void TCF_Global_Form7::refuse(const QString &message, bool warning, QWidget *field)
+{
+    QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Information,
+                    warning ? QStringLiteral("Aviso") : QStringLiteral("Informação"), message, QMessageBox::Ok, this);
+    PortugueseDialogTexts::apply(box);
+    box.exec();
+    field->setFocus(Qt::OtherFocusReason);
+    throw SilentAbort();
 }
 
 } // namespace r209

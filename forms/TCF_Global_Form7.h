@@ -56,6 +56,12 @@ public:
     QFrame *Bevel_Panel = nullptr;
 
 protected:
+    // Tells the user what is wrong with the input in the forms' style (an
+    // information box for missing or inconsistent input, a warning box for
+    // a number not found), puts the focus in `field` and ends the handler
+    // without a further message.
+    [[noreturn]] void refuse(const QString &message, bool warning, QWidget *field);
+
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -1,4 +1,4 @@
-// The library's whole outside surface: five C functions. No exception ever
+// The library's whole outside surface: six C functions. No exception ever
 // crosses them; a failure returns non-zero and leaves its message for
 // LibLastError.
 
@@ -99,6 +99,12 @@ R209_EXPORT int Ex_F_RRastreabilidadeExpedicao(int modal)
     // The modal flag is a byte: hosts pass whatever the rest of the register
     // holds, so only the low eight bits count (256 is modeless).
     return guardedCall([&] { started().launchReport((modal & 0xFF) != 0); });
+}
+
+R209_EXPORT int Ex_F_RRastreioLote(int modal)
+{
+    // The same contract as the R209 form's launch: the low byte is the flag.
+    return guardedCall([&] { started().launchLotTrace((modal & 0xFF) != 0); });
 }
 
 R209_EXPORT void LibExit(void)

@@ -6,6 +6,7 @@
 #include "session/FolderPath.h"
 #include "lookup/TF_PesquisaGlobal7.h"
 #include "lookup/TF_PesquisaGlobal7Report.h"
+#include "reports/lottrace/form/TF_RRastreioLote.h"
 #include "reports/r209/form/TF_RRastreabilidadeExpedicao.h"
 #include "base/Error.h"
 #include "base/FormatSettings.h"
@@ -127,7 +128,27 @@ void LoadedLibrary::setEmpresa(double codigoEmpresa)
 void LoadedLibrary::launchReport(bool modal)
 {
     auto form = std::make_unique<TF_RRastreabilidadeExpedicao>(*Global_Library, *F_PesquisaGlobal7);
+    form->setLotTraceOpener([this](QWidget *parent, double company, const QString &code) {
+        openLotTrace(parent, company, code);
+    });
     F_RRastreabilidadeExpedicao = form.get();
+    launch(std::move(form), modal);
+}
+
+void LoadedLibrary::launchLotTrace(bool modal)
+{
+    auto form = std::make_unique<TF_RRastreioLote>(*Global_Library, *F_PesquisaGlobal7, *F_PesquisaGlobal7Report);
+    F_RRastreioLote = form.get();
+    launch(std::move(form), modal);
+}
+
+void LoadedLibrary::openLotTrace(QWidget *parent, double company, const QString &code)
+{
+    TF_RRastreioLote::openOn(*Global_Library, *F_PesquisaGlobal7, *F_PesquisaGlobal7Report, parent, company, code);
+}
+
+void LoadedLibrary::launch(std::unique_ptr<QDialog> form, bool modal)
+{
     DatabaseConnection &connection = Global_Library->DBXConnection();
     const QDateTime server = GetDataHoraServidor(connection);
     const QDateTime local = QDateTime::currentDateTime();
@@ -156,6 +177,7 @@ void LoadedLibrary::exit()
         }
     }
     F_RRastreabilidadeExpedicao = nullptr;
+    F_RRastreioLote = nullptr;
     if (auto *dialog = std::exchange(F_PesquisaGlobal7, nullptr))
         delete dialog;
     if (auto *dialog = std::exchange(F_PesquisaGlobal7Report, nullptr))

@@ -14,6 +14,7 @@ namespace r209 {
 class TF_PesquisaGlobal7;
 class TF_PesquisaGlobal7Report;
 class TF_RRastreabilidadeExpedicao;
+class TF_RRastreioLote;
 class TGlobal_Library;
 
 // Everything the library keeps from load to unload: its own application
@@ -43,7 +44,9 @@ public:
 
     void connect(QByteArrayView connectionText);
     void setEmpresa(double codigoEmpresa);
+    // Ex_F_RRastreabilidadeExpedicao and Ex_F_RRastreioLote.
     void launchReport(bool modal);
+    void launchLotTrace(bool modal);
     // Destroys the dialogs and the data module; a second call finds nothing.
     void exit();
 
@@ -54,6 +57,12 @@ private:
     LoadedLibrary() = default;
     ~LoadedLibrary();
 
+    // A new report form: modeless, shown and kept until unload; modal,
+    // shown only when the clocks agree and gone when the call returns.
+    void launch(std::unique_ptr<QDialog> form, bool modal);
+    // Opens the lot trace over `parent` (R209's preview).
+    void openLotTrace(QWidget *parent, double company, const QString &code);
+
     static LoadedLibrary *s_instance;
     static QString s_loadError;
 
@@ -62,6 +71,7 @@ private:
     TF_PesquisaGlobal7 *F_PesquisaGlobal7 = nullptr;
     TF_PesquisaGlobal7Report *F_PesquisaGlobal7Report = nullptr;
     TF_RRastreabilidadeExpedicao *F_RRastreabilidadeExpedicao = nullptr;
+    TF_RRastreioLote *F_RRastreioLote = nullptr;
     QList<QPointer<QDialog>> m_modelessForms;
     bool m_exited = false;
 };

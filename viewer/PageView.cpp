@@ -122,6 +122,20 @@ QRect PageView::pageRect() const
     return QRect(QPoint(left, margin - verticalScrollBar()->value()), size);
 }
 
+QPointF PageView::paperPoint(const QPoint &viewportPoint) const
+{
+    const double scale = pixelsPerMillimetre();
+    const QPoint corner = pageRect().topLeft();
+    return QPointF((viewportPoint.x() - corner.x()) / scale, (viewportPoint.y() - corner.y()) / scale);
+}
+
+QPoint PageView::viewportPoint(const QPointF &paperPoint) const
+{
+    const double scale = pixelsPerMillimetre();
+    const QPoint corner = pageRect().topLeft();
+    return QPoint(corner.x() + qRound(paperPoint.x() * scale), corner.y() + qRound(paperPoint.y() * scale));
+}
+
 void PageView::ensureVisible(const QRectF &box)
 {
     if (!m_page)

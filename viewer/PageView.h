@@ -44,6 +44,9 @@ public:
     void ensureVisible(const QRectF &box);
     // Where the page is drawn in the viewport, in pixels.
     QRect pageRect() const;
+    // A point of the viewport on the paper, in millimetres, and back.
+    QPointF paperPoint(const QPoint &viewportPoint) const;
+    QPoint viewportPoint(const QPointF &paperPoint) const;
 
     static QColor highlightColour() { return QColor(255, 220, 0, 120); }
     static QColor currentHighlightColour() { return QColor(255, 110, 0, 150); }

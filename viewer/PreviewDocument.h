@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rowtables/TableLayout.h"
+#include "viewer/PreviewDataPoint.h"
 
 #include <QString>
 
@@ -10,11 +11,13 @@ namespace r209 {
 // form that opens the preview: the file name offered (without folder and
 // extension, e.g. the report's title and period) and the table that
 // spreadsheet and CSV files hold. Without it the report's title is the
-// name and the table has every field of the rows.
+// name and the table has every field of the rows. The report may also offer
+// actions of its own on the values it printed (contextActions).
 struct PreviewDocument
 {
     QString fileBaseName;
     exports::TableLayout table;
+    PreviewContextActions contextActions;
 };
 
 } // namespace r209

@@ -1,6 +1,7 @@
 #include "viewer/ReportViewer.h"
 
 #include "controls/HandlerGuard.h"
+#include "viewer/PageDataHit.h"
 #include "viewer/PageThumbnailModel.h"
 #include "viewer/PageView.h"
 #include "viewer/ReportPrintJob.h"
@@ -410,6 +411,21 @@ void ReportViewer::updateHighlights()
         boxes.append(m_find.box(laidOut, *it));
     }
     m_pageView->setHighlights(boxes, current);
+}
+
+std::optional<PreviewDataPoint> ReportViewer::dataAt(const QPoint &globalPos) const
+{
+    const engine::LaidOutPage *page = m_pageView->page();
+    if (!page || !m_rows)
+        return std::nullopt;
+    const QPointF paper = m_pageView->paperPoint(m_pageView->viewport()->mapFromGlobal(globalPos));
+    const int index = PageDataHit::textAt(*page, paper);
+    if (index < 0)
+        return std::nullopt;
+    const engine::PageText &text = page->texts[index];
+    if (text.field >= m_rows->fieldCount() || text.row >= m_rows->rowCount())
+        return std::nullopt;
+    return PreviewDataPoint{m_rows, text.field, text.row};
 }
 
 } // namespace r209

@@ -3,12 +3,14 @@
 #include "rowtables/ExportResult.h"
 #include "reportengine/layout/LaidOutPage.h"
 #include "viewer/ReportFind.h"
+#include "viewer/PreviewDataPoint.h"
 #include "viewer/PreviewDocument.h"
 #include "viewer/ReportSaver.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QListView;
 class QModelIndex;
@@ -123,6 +125,9 @@ public:
     QScrollBar *verticalScrollBar() const;
     QScrollBar *horizontalScrollBar() const;
     int visibleHeight() const;
+
+    // The value of the rows printed at `globalPos` on the page shown, if any.
+    std::optional<PreviewDataPoint> dataAt(const QPoint &globalPos) const;
 
     QListView *thumbnails() const { return m_thumbnails; }
     PageView *pageView() const { return m_pageView; }

@@ -334,7 +334,34 @@ void TCF_Preview7::showEvent(QShowEvent *event)
 
 void TCF_Preview7::contextMenuEvent(QContextMenuEvent *event)
 {
-    PopupMenu1->popup(event->globalPos());
+    QMenu *menu = nullptr;
+    guarded(this, [&] { menu = contextMenuAt(event->globalPos()); });
+    (menu ? menu : PopupMenu1)->popup(event->globalPos());
+}
+
+QMenu *TCF_Preview7::contextMenuAt(const QPoint &globalPos)
+{
+    if (!m_document.contextActions)
+        return PopupMenu1;
+    const std::optional<PreviewDataPoint> point = ppViewer1->dataAt(globalPos);
+    if (!point)
+        return PopupMenu1;
+    const QList<QAction *> offered = m_document.contextActions(*point, this);
+    if (offered.isEmpty())
+        return PopupMenu1;
+    // A menu of this click only: the report's actions, then the window's.
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PopupMenuDados"));
+    // Gone once it closes; an action that opens a modal window keeps it
+    // until that window's loop ends, as deferred deletion waits for it.
+    connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    for (QAction *action : offered) {
+        action->setParent(menu);
+        menu->addAction(action);
+    }
+    menu->addSeparator();
+    menu->addActions(PopupMenu1->actions());
+    return menu;
 }
 
 void TCF_Preview7::FormShow()

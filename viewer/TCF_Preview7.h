@@ -123,6 +123,11 @@ public:
     void FindBar1Changed();
     void FindBar1Close();
 
+    // The popup menu for a right click at `globalPos`: the window's own
+    // menu, below the actions the report offers for the value printed
+    // there (PreviewDocument::contextActions), if any.
+    QMenu *contextMenuAt(const QPoint &globalPos);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;

@@ -82,7 +82,8 @@ void BandRenderer::renderElement(const Element &element, const BandContext &cont
         const QVariant value = fieldValue(data.field(), context.row);
         // Cutting a number or a date would print a different value.
         const Overflow overflow = value.typeId() == QMetaType::QString ? Overflow::Cut : Overflow::PrintWhole;
-        addLine(data, DisplayFormat::format(value, data.displayFormat(), m_locale), content, overflow);
+        addLine(data, DisplayFormat::format(value, data.displayFormat(), m_locale), content, overflow,
+                FieldSource{fieldIndex(data.field()), context.row});
         break;
     }
     case Element::Kind::RichDataText: {
@@ -91,7 +92,8 @@ void BandRenderer::renderElement(const Element &element, const BandContext &cont
         // Stretching text may take the band up to the tallest band there
         // is room for; other running text stays in its box.
         const double room = rich.stretches() ? m_maximumHeight - box.top() - (bandHeight - box.bottom()) : box.height();
-        const double needed = addRunningText(rich, fieldValue(rich.field(), context.row).toString(), room, content);
+        const double needed = addRunningText(rich, fieldValue(rich.field(), context.row).toString(), room, content,
+                                             FieldSource{fieldIndex(rich.field()), context.row});
         if (rich.stretches()) {
             const double stretchedBand = box.top() + needed + (bandHeight - box.bottom());
             content.height = qMax(content.height, stretchedBand);
@@ -124,7 +126,8 @@ void BandRenderer::renderElement(const Element &element, const BandContext &cont
     }
 }
 
-void BandRenderer::addLine(const TextElement &element, const QString &text, BandContent &content, Overflow overflow)
+void BandRenderer::addLine(const TextElement &element, const QString &text, BandContent &content, Overflow overflow,
+                           FieldSource source)
 {
     if (text.isEmpty())
         return;
@@ -143,11 +146,16 @@ void BandRenderer::addLine(const TextElement &element, const QString &text, Band
         x = box.right() - width;
     else if (alignment & Qt::AlignHCenter)
         x = box.left() + (box.width() - width) / 2;
-    content.texts.append(PageText{float(m_left + x), float(box.top() + measurer.ascent(style)), style, shown});
+    PageText &line = content.texts.emplace_back();
+    line.x = float(m_left + x);
+    line.baseline = float(box.top() + measurer.ascent(style));
+    line.style = style;
+    line.text = shown;
+    markSource(line, source);
 }
 
 double BandRenderer::addRunningText(const RichDataTextElement &element, const QString &text, double room,
-                                    BandContent &content)
+                                    BandContent &content, FieldSource source)
 {
     if (text.isEmpty())
         return 0;
@@ -182,8 +190,14 @@ double BandRenderer::addRunningText(const RichDataTextElement &element, const QS
             const double lineWidth = measurer.width(style, line);
             x = (alignment & Qt::AlignRight) ? box.right() - lineWidth : box.left() + (box.width() - lineWidth) / 2;
         }
-        if (!line.isEmpty())
-            content.texts.append(PageText{float(m_left + x), float(box.top() + i * spacing + ascent), style, line});
+        if (line.isEmpty())
+            continue;
+        PageText &run = content.texts.emplace_back();
+        run.x = float(m_left + x);
+        run.baseline = float(box.top() + i * spacing + ascent);
+        run.style = style;
+        run.text = line;
+        markSource(run, source);
     }
     return (lines.size() - 1) * spacing + lineHeight;
 }
@@ -244,10 +258,26 @@ QVariant BandRenderer::fieldValue(const QString &field, qsizetype row)
 {
     if (row < 0)
         return {};
+    const int index = fieldIndex(field);
+    return index < 0 ? QVariant() : m_rows.value(row, index);
+}
+
+int BandRenderer::fieldIndex(const QString &field)
+{
     auto found = m_fieldIndex.constFind(field);
     if (found == m_fieldIndex.constEnd())
         found = m_fieldIndex.insert(field, m_rows.indexOf(field));
-    return *found < 0 ? QVariant() : m_rows.value(row, *found);
+    return *found;
+}
+
+void BandRenderer::markSource(PageText &text, FieldSource source)
+{
+    // Beyond what the compact run holds the source is simply not kept.
+    if (source.field < 0 || source.row < 0 || source.field > std::numeric_limits<qint16>::max()
+        || source.row > std::numeric_limits<qint32>::max())
+        return;
+    text.field = qint16(source.field);
+    text.row = qint32(source.row);
 }
 
 } // namespace r209::engine

@@ -29,6 +29,13 @@ struct BandContext
     const SumTotals *sums = nullptr;
 };
 
+// The field and row a data element's text comes from (-1: none).
+struct FieldSource
+{
+    int field = -1;
+    qsizetype row = -1;
+};
+
 // Turns a band and its visible elements into positioned texts and shapes:
 // values formatted, texts aligned and cut, running text wrapped, the band's
 // height grown for stretching text.
@@ -51,13 +58,17 @@ private:
     enum class Overflow { Cut, PrintWhole };
 
     void renderElement(const Element &element, const BandContext &context, double bandHeight, BandContent &content);
-    void addLine(const TextElement &element, const QString &text, BandContent &content, Overflow overflow);
+    void addLine(const TextElement &element, const QString &text, BandContent &content, Overflow overflow,
+                 FieldSource source = {});
     // `room`: the height the text may take.
-    double addRunningText(const RichDataTextElement &element, const QString &text, double room, BandContent &content);
+    double addRunningText(const RichDataTextElement &element, const QString &text, double room, BandContent &content,
+                          FieldSource source);
     void addImage(const ImageElement &element, BandContent &content);
     void addRule(const LineElement &element, BandContent &content);
     void addShape(const ShapeElement &element, BandContent &content);
     QVariant fieldValue(const QString &field, qsizetype row);
+    int fieldIndex(const QString &field);
+    static void markSource(PageText &text, FieldSource source);
     static bool hasStretchingText(const Band &band);
 
     const RowSource &m_rows;

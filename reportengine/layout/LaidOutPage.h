@@ -12,11 +12,15 @@ namespace r209::engine {
 
 // One text run on one line, already aligned and cut to its box: painting
 // only draws it. Coordinates in millimetres from the paper's top-left corner.
+// A run printed from a field of the rows keeps where its value came from, so
+// that a viewer can tell what lies under the mouse; painting ignores it.
 struct PageText
 {
     float x = 0;          // left end of the text
     float baseline = 0;   // y of the baseline
     quint16 style = 0;    // index into PageResources::styles
+    qint16 field = -1;    // the RowSource field printed, -1 for none
+    qint32 row = -1;      // the row it was printed from, -1 for none
     QString text;
 };
 

@@ -9,6 +9,7 @@
 #include "dataset/PostgresDataSetReader.h"
 #include "session/SessionQueries.h"
 #include "dataset/SqliteDataSetReader.h"
+#include "base/SqlDialect.h"
 #include "session/SqlCatalog.h"
 
 #include <QJsonArray>

@@ -1,9 +1,11 @@
 #include "reports/r209/R209FormQueries.h"
 #include "reports/r209/R209Statements.h"
 
+#include "session/CompanyQueries.h"
 #include "session/DatabaseConnection.h"
 #include "base/DateTimeValue.h"
 #include "session/SqlCatalog.h"
+#include "session/SqlLiterals.h"
 #include "session/SqlStatement.h"
 
 namespace r209 {
@@ -15,17 +17,12 @@ R209FormQueries::R209FormQueries(DatabaseConnection &connection)
 
 MemoryDataSet R209FormQueries::companies()
 {
-    SqlStatement query(m_connection);
-    query.setLines(SqlCatalog::lines(R209Statements::Folder, m_connection.dialect(), QStringLiteral("r209_empresas")));
-    return MemoryDataSet::read(query.select(), {QMetaType::fromType<qlonglong>(), QMetaType::fromType<QString>()});
+    return CompanyQueries::companies(m_connection);
 }
 
 bool R209FormQueries::companyAllowed(double company)
 {
-    SqlStatement query(m_connection);
-    query.setLines(SqlCatalog::lines(R209Statements::Folder, m_connection.dialect(), QStringLiteral("r209_empresa_permitida")));
-    query.bind(QStringLiteral("CODIGO_EMPRESA"), company);
-    return query.open() && query.value(QStringLiteral("PERMITIDA")).toInt() == 1;
+    return CompanyQueries::companyAllowed(m_connection, company);
 }
 
 bool R209FormQueries::orderExists(double company, double manifest, const QDate &from, const QDate &to, double order)
@@ -52,39 +49,19 @@ bool R209FormQueries::manifestExists(double company, double manifest)
 
 QString R209FormQueries::manifestSearch(double company, const QDate &from, const QDate &to) const
 {
-    return fill(SqlCatalog::text(R209Statements::Folder, m_connection.dialect(), QStringLiteral("r209_pesquisa_romaneio")),
-                {{QStringLiteral("CODIGO_EMPRESA"), numberLiteral(company)},
-                 {QStringLiteral("DATA_INICIAL"), dateLiteral(from)},
-                 {QStringLiteral("DATA_FINAL"), dateLiteral(to)}});
+    return SqlLiterals::fill(SqlCatalog::text(R209Statements::Folder, m_connection.dialect(), QStringLiteral("r209_pesquisa_romaneio")),
+                {{QStringLiteral("CODIGO_EMPRESA"), SqlLiterals::number(company)},
+                 {QStringLiteral("DATA_INICIAL"), SqlLiterals::date(from)},
+                 {QStringLiteral("DATA_FINAL"), SqlLiterals::date(to)}});
 }
 
 QString R209FormQueries::orderSearch(double company, double manifest, const QDate &from, const QDate &to) const
 {
-    return fill(SqlCatalog::text(R209Statements::Folder, m_connection.dialect(), QStringLiteral("r209_pesquisa_pedido")),
-                {{QStringLiteral("CODIGO_EMPRESA"), numberLiteral(company)},
-                 {QStringLiteral("SEQUENCIAL_ROMANEIO"), numberLiteral(manifest)},
-                 {QStringLiteral("DATA_INICIAL"), dateLiteral(from)},
-                 {QStringLiteral("DATA_FINAL"), dateLiteral(to)}});
-}
-
-QString R209FormQueries::fill(const QString &statement, const QList<QPair<QString, QString>> &values) const
-{
-    QString text = statement;
-    for (const auto &value : values)
-        text.replace(QLatin1Char('{') + value.first + QLatin1Char('}'), value.second);
-    return text;
-}
-
-QString R209FormQueries::dateLiteral(const QDate &day) const
-{
-    QString text = DateTimeValue::toDatabaseText(day);
-    text.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + text + QLatin1Char('\'');
-}
-
-QString R209FormQueries::numberLiteral(double value)
-{
-    return QString::number(value, 'g', 17);
+    return SqlLiterals::fill(SqlCatalog::text(R209Statements::Folder, m_connection.dialect(), QStringLiteral("r209_pesquisa_pedido")),
+                {{QStringLiteral("CODIGO_EMPRESA"), SqlLiterals::number(company)},
+                 {QStringLiteral("SEQUENCIAL_ROMANEIO"), SqlLiterals::number(manifest)},
+                 {QStringLiteral("DATA_INICIAL"), SqlLiterals::date(from)},
+                 {QStringLiteral("DATA_FINAL"), SqlLiterals::date(to)}});
 }
 
 } // namespace r209

@@ -17,12 +17,9 @@ class R209FormQueries
 public:
     explicit R209FormQueries(DatabaseConnection &connection);
 
-    // The companies the user may choose: CODIGO_EMPRESA and the display
-    // text RAZAO_SOCIAL ("( 01) Name"), sorted by the company's own name.
+    // The company list and its permission check (see CompanyQueries).
+    // Commands that report on a company outside the form check it here.
     MemoryDataSet companies();
-    // Whether the user may work with the company: the server's permission
-    // routine that also filters companies(). Commands that report on a
-    // company outside the form check it here.
     bool companyAllowed(double company);
 
     // Whether the order exists for the company, billed within the range
@@ -38,10 +35,6 @@ public:
     QString orderSearch(double company, double manifest, const QDate &from, const QDate &to) const;
 
 private:
-    QString fill(const QString &statement, const QList<QPair<QString, QString>> &values) const;
-    QString dateLiteral(const QDate &day) const;
-    static QString numberLiteral(double value);
-
     DatabaseConnection &m_connection;
 };
 

@@ -1,5 +1,5 @@
 // The plug-in as the host sees it: loaded with dlopen, driven through its
-// five C entry points only, with SERVER NAME a folder or a server URI.
+// six C entry points only, with SERVER NAME a folder or a server URI.
 
 #include "FixtureDatabase.h"
 #include "PluginHost.h"
@@ -51,6 +51,21 @@ QString closeWhatShows(const std::function<int()> &call, int *result)
 
 // The server's clock has whole seconds: start well inside a second so the
 // two clocks are read within the same one.
+// The two report launches and the form each shows.
+QList<QPair<QString, QString>> launches()
+{
+    return {{QStringLiteral("Ex_F_RRastreabilidadeExpedicao"), QStringLiteral("F_RRastreabilidadeExpedicao")},
+            {QStringLiteral("Ex_F_RRastreioLote"), QStringLiteral("F_RRastreioLote")}};
+}
+
+void addLaunches()
+{
+    QTest::addColumn<QString>("entryPoint");
+    QTest::addColumn<QString>("form");
+    for (const auto &[entryPoint, form] : launches())
+        QTest::newRow(entryPoint.toLatin1().constData()) << entryPoint << form;
+}
+
 void waitForTheStartOfASecond()
 {
     while (QTime::currentTime().msec() > 300)
@@ -68,7 +83,7 @@ private slots:
     void initTestCase_data() { FixtureDatabase::addBackendRows(); }
     void init() { FixtureDatabase::takeBackendOfGlobalRow(); }
 
-    void exactlyTheFiveEntryPoints()
+    void exactlyTheSixEntryPoints()
     {
         QProcess nm;
         nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral(R209_PLUGIN)});
@@ -81,7 +96,8 @@ private slots:
         }
         names.sort();
         QCOMPARE(names, QStringList({QStringLiteral("DBSyncXE"), QStringLiteral("Ex_F_RRastreabilidadeExpedicao"),
-                                     QStringLiteral("LibExit"), QStringLiteral("LibLastError"), QStringLiteral("SetEmpresa")}));
+                                     QStringLiteral("Ex_F_RRastreioLote"), QStringLiteral("LibExit"),
+                                     QStringLiteral("LibLastError"), QStringLiteral("SetEmpresa")}));
     }
 
     void connectAndSwitchCompany()
@@ -156,10 +172,13 @@ private slots:
         host.LibExit();
     }
 
+    // Both report launches keep one contract.
+    void launchBeforeConnecting_data() { addLaunches(); }
     void launchBeforeConnecting()
     {
+        QFETCH(QString, entryPoint);
         PluginHost host;
-        QCOMPARE(host.Ex_F_RRastreabilidadeExpedicao(1), 1);
+        QCOMPARE(host.launch(entryPoint, 1), 1);
         QVERIFY2(host.lastError().contains(QStringLiteral("SERVER NAME")), qPrintable(host.lastError()));
         QCOMPARE(host.SetEmpresa(1), 1);
         host.LibExit();
@@ -167,16 +186,21 @@ private slots:
 
     void modalClockCheck_data()
     {
+        QTest::addColumn<QString>("entryPoint");
         QTest::addColumn<int>("serverAheadSeconds");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("same clock") << 0 << QStringLiteral("F_RRastreabilidadeExpedicao");
-        QTest::newRow("exactly 3 h ahead") << 10800 << QStringLiteral("F_RRastreabilidadeExpedicao");
-        QTest::newRow("exactly 3 h behind") << -10800 << QStringLiteral("F_RRastreabilidadeExpedicao");
-        QTest::newRow("3 h 1 s ahead") << 10801 << ClockMessage;
-        QTest::newRow("3 h 1 s behind") << -10801 << ClockMessage;
+        for (const auto &[entryPoint, form] : launches()) {
+            const QByteArray prefix = entryPoint.toLatin1() + ": ";
+            QTest::newRow(prefix + "same clock") << entryPoint << 0 << form;
+            QTest::newRow(prefix + "exactly 3 h ahead") << entryPoint << 10800 << form;
+            QTest::newRow(prefix + "exactly 3 h behind") << entryPoint << -10800 << form;
+            QTest::newRow(prefix + "3 h 1 s ahead") << entryPoint << 10801 << ClockMessage;
+            QTest::newRow(prefix + "3 h 1 s behind") << entryPoint << -10801 << ClockMessage;
+        }
     }
     void modalClockCheck()
     {
+        QFETCH(QString, entryPoint);
         QFETCH(int, serverAheadSeconds);
         QFETCH(QString, shown);
         FixtureDatabase db;
@@ -185,28 +209,36 @@ private slots:
         QCOMPARE(host.DBSyncXE(db.connectionText().constData()), 0);
         waitForTheStartOfASecond();
         int result = -1;
-        QCOMPARE(closeWhatShows([&] { return host.Ex_F_RRastreabilidadeExpedicao(1); }, &result), shown);
+        QCOMPARE(closeWhatShows([&] { return host.launch(entryPoint, 1); }, &result), shown);
         QCOMPARE(result, 0);
         // The modal form is gone when the call returns.
-        for (QWidget *w : QApplication::topLevelWidgets())
+        for (QWidget *w : QApplication::topLevelWidgets()) {
             QVERIFY(w->objectName() != QStringLiteral("F_RRastreabilidadeExpedicao"));
+            QVERIFY(w->objectName() != QStringLiteral("F_RRastreioLote"));
+        }
         host.LibExit();
     }
 
+    void modelessIgnoresTheClock_data() { addLaunches(); }
     void modelessIgnoresTheClock()
     {
+        QFETCH(QString, entryPoint);
+        QFETCH(QString, form);
         FixtureDatabase db;
         db.setClockOffset(86400);
         PluginHost host;
         QCOMPARE(host.DBSyncXE(db.connectionText().constData()), 0);
-        QCOMPARE(host.Ex_F_RRastreabilidadeExpedicao(0), 0);
-        QCOMPARE(host.Ex_F_RRastreabilidadeExpedicao(0), 0);
+        QCOMPARE(host.launch(entryPoint, 0), 0);
+        QCOMPARE(host.launch(entryPoint, 0), 0);
         int visibleForms = 0;
         for (QWidget *w : QApplication::topLevelWidgets())
-            visibleForms += w->objectName() == QStringLiteral("F_RRastreabilidadeExpedicao") && w->isVisible();
+            visibleForms += w->objectName() == form && w->isVisible();
         QCOMPARE(visibleForms, 2);
         QVERIFY(!QApplication::activeModalWidget());
+        // LibExit destroys the modeless forms.
         host.LibExit();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(w->objectName() != form);
     }
 
     void libExitTwiceThenNothingWorks()

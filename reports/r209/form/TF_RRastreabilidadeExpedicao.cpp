@@ -2,8 +2,7 @@
 
 #include "controls/DateEdit.h"
 #include "controls/HandlerGuard.h"
-#include "controls/PortugueseDialogTexts.h"
-#include "controls/SilentAbort.h"
+#include "viewer/PreviewDataPoint.h"
 #include "viewer/TCF_Preview7.h"
 #include "controls/TNumEdit.h"
 #include "lookup/TF_PesquisaGlobal7.h"
@@ -12,16 +11,15 @@
 #include "reports/r209/R209Report.h"
 #include "reports/r209/R209Table.h"
 #include "viewer/ReportPrintJob.h"
-#include "reports/r209/form/LookupComboBox.h"
+#include "controls/LookupComboBox.h"
 #include "base/Error.h"
-#include "base/FormatSettings.h"
 #include "session/SessionQueries.h"
 #include "session/TGlobal_Library.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStyle>
@@ -30,9 +28,6 @@
 namespace r209 {
 
 namespace {
-
-// The date edits show this day as empty: its value is 0, which no check accepts.
-const QDate EmptyDate(1899, 12, 30);
 
 QLabel *addLabel(QWidget *parent, const QString &text, int x, int y)
 {
@@ -64,7 +59,6 @@ void TF_RRastreabilidadeExpedicao::buildControls()
 {
     setClientSize(QSize(626, 267));
     QWidget *body = clientArea();
-    const QLocale locale = FormatSettings::locale();
 
     addLabel(body, QStringLiteral("Empresa"), 24, 27);
     cmbEmpresa = new LookupComboBox(body);
@@ -75,12 +69,7 @@ void TF_RRastreabilidadeExpedicao::buildControls()
     const auto makeDate = [&](const char *name, int x) {
         auto *edit = new DateEdit(body);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setLocale(locale);
-        edit->setDisplayFormat(FormatSettings::shortDateFormat());
-        edit->setCalendarPopup(true);
-        edit->setMinimumDate(EmptyDate);
-        edit->setSpecialValueText(QStringLiteral(" "));
-        edit->setDate(EmptyDate);
+        edit->setUpAsFormField();
         edit->setGeometry(x, 55, 105, 21);
         return edit;
     };
@@ -155,21 +144,11 @@ void TF_RRastreabilidadeExpedicao::FormShow()
     edtDataFinal->setDate(GetDataHoraServidor(connection).date());
 }
 
-[[noreturn]] void TF_RRastreabilidadeExpedicao::refuse(const QString &message, bool warning, QWidget *field)
-{
-    QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Information,
-                    warning ? QStringLiteral("Aviso") : QStringLiteral("Informação"), message, QMessageBox::Ok, this);
-    PortugueseDialogTexts::apply(box);
-    box.exec();
-    field->setFocus(Qt::OtherFocusReason);
-    throw SilentAbort();
-}
-
 void TF_RRastreabilidadeExpedicao::ValidaDatas()
 {
-    if (edtDataInicial->date() <= EmptyDate)
+    if (edtDataInicial->date() <= DateEdit::EmptyDay)
         refuse(QStringLiteral("Atenção! Informe a Data Inicial do Faturamento."), false, edtDataInicial);
-    if (edtDataFinal->date() <= EmptyDate)
+    if (edtDataFinal->date() <= DateEdit::EmptyDay)
         refuse(QStringLiteral("Atenção! Informe a Data Final do Faturamento."), false, edtDataFinal);
     if (edtDataInicial->date() > edtDataFinal->date())
         refuse(QStringLiteral("Atenção! A Data Final não pode ser menor que a Data Inicial."), false, edtDataFinal);
@@ -276,7 +255,14 @@ void TF_RRastreabilidadeExpedicao::B_VisualizaClick(QObject *Sender)
     if (Sender == B_Visualiza) {
         std::unique_ptr<TCF_Preview7> preview(new TCF_Preview7(this));
         CF_Preview7 = preview.get();
-        preview->setDocument({R209Table::fileBaseName(parameters.dataInicial, parameters.dataFinal), R209Table::layout()});
+        PreviewDocument document{R209Table::fileBaseName(parameters.dataInicial, parameters.dataFinal), R209Table::layout(), {}};
+        if (m_lotTraceOpener) {
+            const double company = parameters.codigoEmpresa;
+            document.contextActions = [this, company](const PreviewDataPoint &point, QWidget *window) {
+                return previewActions(point, window, company);
+            };
+        }
+        preview->setDocument(document);
         struct Release
         {
             ~Release() { CF_Preview7 = nullptr; }
@@ -285,6 +271,26 @@ void TF_RRastreabilidadeExpedicao::B_VisualizaClick(QObject *Sender)
     } else {
         printReport(rows);
     }
+}
+
+QList<QAction *> TF_RRastreabilidadeExpedicao::previewActions(const PreviewDataPoint &point, QWidget *window,
+                                                              double company)
+{
+    // The fields of the product line; the order's header has no lot.
+    static const QStringList productLine{
+        QStringLiteral("CODIGO_SIF"),   QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("DESCRICAO_PRODUTO"),
+        QStringLiteral("DATA_ABATE"),   QStringLiteral("DATA_VALIDADE"),  QStringLiteral("DATA_PRODUCAO"),
+        QStringLiteral("RASTREABILIDADE"), QStringLiteral("QUANTIDADE"),  QStringLiteral("PESO_LIQUIDO"),
+        QStringLiteral("PESO_BRUTO")};
+    if (!m_lotTraceOpener || !productLine.contains(point.fieldName(), Qt::CaseInsensitive))
+        return {};
+    const QString code = point.valueOf(QStringLiteral("RASTREABILIDADE")).toString();
+    auto *trace = new QAction(QStringLiteral("Rastrear lote ..."), window);
+    trace->setObjectName(QStringLiteral("RastrearLote1"));
+    trace->setToolTip(QStringLiteral("Clientes que receberam o lote %1").arg(code));
+    const LotTraceOpener opener = m_lotTraceOpener;
+    connectGuarded(trace, &QAction::triggered, window, [opener, window, company, code] { opener(window, company, code); });
+    return {trace};
 }
 
 bool TF_RRastreabilidadeExpedicao::choosePrinter(QPrinter &printer)

@@ -6,6 +6,7 @@
 #include "reports/r209/R209FormQueries.h"
 #include "dataset/MemoryDataSet.h"
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -20,6 +21,7 @@ class RowSource;
 }
 
 class LookupComboBox;
+struct PreviewDataPoint;
 class R209Report;
 class TF_PesquisaGlobal7;
 class TGlobal_Library;
@@ -65,6 +67,15 @@ public:
 
     static inline const QString Todos = QStringLiteral("< Todos >");
 
+    // Opens the lot trace on a traceability code of the company, over the
+    // window `parent` (the preview).
+    using LotTraceOpener = std::function<void(QWidget *parent, double company, const QString &code)>;
+    // With an opener the preview offers "Rastrear lote ..." on a product
+    // line and its traceability code.
+    void setLotTraceOpener(LotTraceOpener opener) { m_lotTraceOpener = std::move(opener); }
+    // The actions the preview offers at a value of the report's rows.
+    QList<QAction *> previewActions(const PreviewDataPoint &point, QWidget *window, double company);
+
 protected:
     void showEvent(QShowEvent *event) override;
     // The print dialog, which comes before printing; false when cancelled.
@@ -75,8 +86,6 @@ private:
     void connectHandlers();
     void ValidaDatas();
     void ValidaEmpresa();
-    // Shows `message` (information or warning), focuses `field`, ends the action.
-    [[noreturn]] void refuse(const QString &message, bool warning, QWidget *field);
     double companyKey() const;
     void printReport(const engine::RowSource &rows);
 
@@ -96,6 +105,7 @@ private:
     MemoryDataSet m_empresas;
     MemoryDataSet m_relatorio;
     std::unique_ptr<R209Report> m_report;
+    LotTraceOpener m_lotTraceOpener;
 };
 
 } // namespace r209

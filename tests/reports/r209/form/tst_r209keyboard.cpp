@@ -8,7 +8,7 @@
 #include "controls/DateEdit.h"
 #include "controls/TNumEdit.h"
 #include "lookup/TF_PesquisaGlobal7.h"
-#include "reports/r209/form/LookupComboBox.h"
+#include "controls/LookupComboBox.h"
 #include "reports/r209/form/TF_RRastreabilidadeExpedicao.h"
 #include "session/TGlobal_Library.h"
 

@@ -1,4 +1,4 @@
-#include "reports/r209/form/LookupComboBox.h"
+#include "controls/LookupComboBox.h"
 
 #include "controls/HandlerGuard.h"
 
