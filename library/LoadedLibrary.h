@@ -8,6 +8,7 @@
 
 class QApplication;
 class QDialog;
+class QWidget;
 
 namespace r209 {
 
