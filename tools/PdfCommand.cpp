@@ -12,9 +12,9 @@
 #include "reports/r209/R209Report.h"
 #include "reports/r209/R209SessionServices.h"
 #include "base/Error.h"
-#include "session/SqlStatement.h"
 #include "session/TGlobal_Library.h"
 #include "tools/Commands.h"
+#include "tools/CompanyCaption.h"
 #include "tools/NativePath.h"
 #include "tools/Interruption.h"
 #include "tools/ReportRequest.h"
@@ -25,21 +25,6 @@
 #include <memory>
 
 using r209::Error;
-
-namespace {
-
-// The company as the form's company list shows it.
-QString companyListText(r209::DatabaseConnection &connection, double code)
-{
-    r209::SqlStatement query(connection);
-    query.setText(QStringLiteral("SELECT razao_social FROM zovek_fis.empresa WHERE codigo_empresa = :codigo_empresa"));
-    query.bind(QStringLiteral("codigo_empresa"), code);
-    if (!query.open())
-        throw Error(QStringLiteral("Empresa %1 não encontrada.").arg(code));
-    return r209::R209Captions::companyText(qint64(code), query.value(QStringLiteral("razao_social")).toString());
-}
-
-} // namespace
 
 int runPdf(const QStringList &arguments)
 {
@@ -63,7 +48,7 @@ int runPdf(const QStringList &arguments)
     r209::DatabaseConnection &connection = library.DBXConnection();
 
     r209::R209FormValues form;
-    form.company = companyListText(connection, parameters.codigoEmpresa);
+    form.company = CompanyCaption::of(connection, parameters.codigoEmpresa);
     form.initialDate = parameters.dataInicial.toString(QStringLiteral("dd/MM/yyyy"));
     form.finalDate = parameters.dataFinal.toString(QStringLiteral("dd/MM/yyyy"));
     form.manifest = parameters.sequencialRomaneio;

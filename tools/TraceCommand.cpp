@@ -1,29 +1,39 @@
 // r209 trace: the lot recall trace, who received the lots of some printed
 // traceability codes or of a slaughter or production window, as CSV on
-// stdout (the text forms of r209 rows) or as a workbook.
+// stdout (the text forms of r209 rows), as a workbook, or as the laid-out
+// report in a PDF file.
 
+#include "controls/ApplicationObject.h"
 #include "rowtables/CsvWriter.h"
 #include "rowtables/XlsxWriter.h"
 #include "reportengine/definition/DocumentInfo.h"
 #include "reportengine/files/FileErrorText.h"
 #include "reportengine/files/WholeFile.h"
+#include "reportengine/layout/ReportRun.h"
+#include "reportengine/painting/ReportFileWriter.h"
+#include "reports/lottrace/LotTraceCaptions.h"
 #include "reports/lottrace/LotTraceCriteria.h"
 #include "reports/lottrace/LotTraceQuery.h"
+#include "reports/lottrace/LotTraceReport.h"
+#include "reports/lottrace/LotTraceRows.h"
 #include "reports/lottrace/LotTraceTable.h"
 #include "reports/r209/MemoryDataSetRows.h"
 #include "reports/r209/R209SessionServices.h"
 #include "base/Error.h"
 #include "session/TGlobal_Library.h"
 #include "tools/Commands.h"
+#include "tools/CompanyCaption.h"
 #include "tools/Interruption.h"
 #include "tools/NativePath.h"
 #include "tools/ToolLogon.h"
 #include "tools/ToolOptions.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 
 using r209::Error;
 
@@ -90,6 +100,25 @@ void writeWorkbook(const r209::MemoryDataSetRows &rows, const QString &outFile, 
                 NativePath::shown(outFile).toUtf8().constData());
 }
 
+void writePdf(const r209::MemoryDataSetRows &rows, const QString &outFile, const r209::LotTraceCriteria &criteria,
+              const QString &company, const QString &user, bool newPagePerCustomer)
+{
+    r209::LotTraceReport report;
+    report.prepare(company, r209::LotTraceCaptions::criteria(criteria), user, newPagePerCustomer);
+    const r209::LotTraceRows reportRows(rows);
+    r209::engine::ReportRun run(report.report(), reportRows);
+    // Pages written to the file need not stay in memory.
+    run.setRetainedPages(16);
+    QString error;
+    const auto going = [](int) { return Interruption::received() == 0; };
+    Interruption::check();
+    if (!r209::engine::ReportFileWriter::writePdf(run, outFile, &error, going)) {
+        Interruption::check();
+        throw Error(error);
+    }
+    std::printf("%d páginas gravadas em %s\n", run.pageCount(), NativePath::shown(outFile).toUtf8().constData());
+}
+
 } // namespace
 
 int runTrace(const QStringList &arguments)
@@ -99,14 +128,15 @@ int runTrace(const QStringList &arguments)
     names.unite({QStringLiteral("lot"), QStringLiteral("sif"), QStringLiteral("product"), QStringLiteral("slaughter-from"),
                  QStringLiteral("slaughter-to"), QStringLiteral("production-from"), QStringLiteral("production-to"),
                  QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("out")});
-    const ToolOptions options(arguments, names, {QStringLiteral("unexpired")});
+    const ToolOptions options(arguments, names, {QStringLiteral("unexpired"), QStringLiteral("new-page-per-customer")});
     if (!options.positional().isEmpty())
         throw Error(QStringLiteral("Argumento inesperado: %1").arg(options.positional().constFirst()));
     ToolLogon logon(options);
     const r209::LotTraceCriteria criteria = criteriaOf(options, logon.company());
     const QString outFile = options.value(QStringLiteral("out"));
-    if (options.has(QStringLiteral("out")) && !outFile.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
-        throw Error(QStringLiteral("A opção --out precisa de um arquivo .xlsx: \"%1\".").arg(outFile));
+    const bool pdf = outFile.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+    if (options.has(QStringLiteral("out")) && !pdf && !outFile.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        throw Error(QStringLiteral("A opção --out precisa de um arquivo .pdf ou .xlsx: \"%1\".").arg(outFile));
     logon.readPassword(options);
     if (outFile.isEmpty())
         // stdout may be a file the shell opened on a schema file.
@@ -114,14 +144,24 @@ int runTrace(const QStringList &arguments)
     else
         logon.outputGuard().checkFile(outFile);
 
+    // Fonts and painting need a GUI application; the PDF opens no window,
+    // so the offscreen platform serves whatever the display.
+    std::unique_ptr<QGuiApplication> application;
+    if (pdf)
+        application.reset(r209::ApplicationObject::newOffscreen("r209"));
+
     r209::TGlobal_Library library;
     logon.logOn(library);
     r209::DatabaseConnection &connection = library.DBXConnection();
     const r209::MemoryDataSet dataSet = r209::LotTraceQuery::open(connection, criteria);
     const r209::MemoryDataSetRows rows(dataSet);
+    const QString user = r209::R209SessionServices::fromConnection(connection).usuarioBanco();
     if (outFile.isEmpty())
         writeCsv(rows);
+    else if (pdf)
+        writePdf(rows, outFile, criteria, CompanyCaption::of(connection, criteria.company), user,
+                 options.flag(QStringLiteral("new-page-per-customer")));
     else
-        writeWorkbook(rows, outFile, r209::R209SessionServices::fromConnection(connection).usuarioBanco());
+        writeWorkbook(rows, outFile, user);
     return 0;
 }

@@ -1,8 +1,9 @@
 // `r209 trace` run as a process on both backends: its CSV (the text forms
-// of r209 rows), its workbook read back, and its one-line errors.
+// of r209 rows), its workbook and its PDF read back, and its one-line errors.
 
 #include "TraceFixture.h"
 
+#include "PdfText.h"
 #include "XlsxReader.h"
 #include "ToolProcess.h"
 
@@ -36,6 +37,7 @@ private slots:
 
     void csv();
     void workbook();
+    void pdf();
     void errors_data();
     void errors();
 };
@@ -85,6 +87,23 @@ void TestTraceCommand::workbook()
     QVERIFY2(line.contains(QStringLiteral("\"Mercado Central S.A.\"")), qPrintable(line));
 }
 
+void TestTraceCommand::pdf()
+{
+    TraceFixture db;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("rastreio.pdf"));
+    const ToolRun run = runTool(traceArguments(db, QStringLiteral("1"))
+                                + QStringList{QStringLiteral("--lot"), QStringLiteral("L050324-01"), QStringLiteral("--lot"),
+                                              QStringLiteral("1234150124øøøø"), QStringLiteral("--out"), file});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(run.outText(), QStringLiteral("1 páginas gravadas em %1\n").arg(file));
+    // The laid-out report: the customer's group with its two lines and their codes.
+    const QString text = PdfText::extract(file);
+    for (const QString &expected : {QStringLiteral("Açougue Boi Gordo Ltda"), QStringLiteral("L050324-01"),
+                                    QStringLiteral("1234150124øøøø"), QStringLiteral("Avenida Paulista")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" não está em:\n") + text));
+}
+
 void TestTraceCommand::errors_data()
 {
     QTest::addColumn<QString>("company");
@@ -105,10 +124,10 @@ void TestTraceCommand::errors_data()
                                 << QStringList{QStringLiteral("--lot"), QStringLiteral("X"), QStringLiteral("--from"),
                                                QStringLiteral("31/02/2024")}
                                 << QStringLiteral("31/02/2024");
-    QTest::newRow("an output that is no workbook") << QStringLiteral("1")
+    QTest::newRow("an output neither PDF nor workbook") << QStringLiteral("1")
                                                    << QStringList{QStringLiteral("--lot"), QStringLiteral("X"),
                                                                   QStringLiteral("--out"), QStringLiteral("rastreio.txt")}
-                                                   << QStringLiteral(".xlsx");
+                                                   << QStringLiteral(".pdf ou .xlsx");
 }
 
 void TestTraceCommand::errors()
