@@ -110,7 +110,7 @@ void PreviewCsvTest::savedFilesMatchTheCommandLine()
     R209Report report(form, R209SessionServices::fromConnection(connection));
 
     AnsweredPreview preview;
-    preview.setDocument({R209Table::fileBaseName(m_from, m_to), R209Table::layout()});
+    preview.setDocument({R209Table::fileBaseName(m_from, m_to), R209Table::layout(), {}});
     preview.ppViewer1->setReport(&report.ppRelatorio(), &rows);
     QVERIFY(showActive(&preview));
 

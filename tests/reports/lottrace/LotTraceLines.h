@@ -1,12 +1,12 @@
 #pragma once
 
 #include "reports/lottrace/LotTraceQuery.h"
-#include "TableRows.h"
+#include "TableRowSource.h"
 
 #include <QDateTime>
 
 // Lot trace lines made by hand, in the query's column order.
-class LotTraceLines : public TableRows
+class LotTraceLines : public r209::test::TableRowSource
 {
 public:
     struct Line
@@ -23,7 +23,7 @@ public:
         QDate billed = QDate(2026, 3, 10);
     };
 
-    LotTraceLines() : TableRows(r209::LotTraceQuery::columnNames()) {}
+    LotTraceLines() : TableRowSource(r209::LotTraceQuery::columnNames()) {}
 
     void add(const Line &line)
     {
