@@ -414,7 +414,9 @@ void PreviewTest::printDialogOffersTheShownPage()
 void PreviewTest::printWhileLayingOutDoesNothing()
 {
     auto report = makeSampleReport();
-    const TableRowSource rows = sampleRows(4000);
+    // Enough rows that the pages are still being laid out once the window
+    // is up, however fast the machine.
+    const TableRowSource rows = sampleRows(100000);
     TCF_Preview7 preview;
     preview.ppViewer1->setReport(report.get(), &rows);
     QVERIFY(showActive(&preview));

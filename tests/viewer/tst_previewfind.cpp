@@ -248,18 +248,20 @@ void PreviewFindTest::currentMatchIsMarkedOnThePage()
 
 void PreviewFindTest::findsWhilePagesAreStillLaidOut()
 {
-    OpenPreview p(6000); // about 140 pages
+    // About 2,300 pages: still being laid out once the window is up, however
+    // fast the machine.
+    OpenPreview p(100000);
     QVERIFY(p.open(false));
     ReportViewer *viewer = p.preview.ppViewer1;
     QVERIFY(viewer->isBusy());
     const int before = viewer->pageCount();
     p.preview.FindBar1->open();
     // The last order's number, found far beyond the pages laid out so far.
-    type(p.preview.FindBar1->edit(), QStringLiteral("100599"));
+    type(p.preview.FindBar1->edit(), QStringLiteral("109999"));
     QCOMPARE(viewer->find().currentMatch(), 0);
     QVERIFY(viewer->AbsolutePageNo() > before);
     const TextMatch match = viewer->find().matches().constFirst();
-    QCOMPARE(viewer->run()->page(match.page).texts[match.text].text, QStringLiteral("100599"));
+    QCOMPARE(viewer->run()->page(match.page).texts[match.text].text, QStringLiteral("109999"));
     QSignalSpy finished(viewer, &ReportViewer::layoutFinished);
     if (viewer->isBusy())
         QVERIFY(finished.wait(60000));

@@ -1,6 +1,6 @@
 -- Candidate lot entries of a slaughter window (ABATE_DE to ABATE_ATE, the
 -- end excluded) for the lot recall trace. The slaughter date of a line is
--- the lot entry's own.
+-- the one of the lot entry.
     SELECT le.id_lote_entrada
       FROM zovek_pcp.lote_entrada le
      WHERE le.data_abate >= CAST(:ABATE_DE AS timestamp) AND le.data_abate < CAST(:ABATE_ATE AS timestamp)

@@ -2,7 +2,7 @@
 -- on orders billed in a range of days (both included) and listed on an
 -- invoice, one row per code, product and SIF, for the multiple-selection
 -- search dialog (SEL first). The code is worked out as the R209 report
--- prints it, by the R209 statement's own parts. Codes the trace refuses,
+-- prints it, by the parts of the R209 statement. Codes the trace refuses,
 -- the dash of a lot without trace and the hashes of a SIF that did not fit,
 -- are left out.
 -- Values are written in as literals: {CODIGO_EMPRESA}, {DATA_INICIAL}, {DATA_FINAL}.
