@@ -1,16 +1,16 @@
 #include "reports/lottrace/LotTraceTable.h"
 
 #include "reports/lottrace/LotTraceQuery.h"
+#include "rowtables/CellFormats.h"
 
 namespace r209 {
 
 namespace {
 
-// The formats R209's table gives the same kinds of columns.
-const QString Whole = QStringLiteral("#,##0;-#,##0");
-const QString Weight = QStringLiteral("#,##0.000;-#,##0.000");
-const QString Day = QStringLiteral("dd/mm/yyyy");
-const QString Code = QStringLiteral("0");
+const QString &Whole = exports::CellFormats::Whole;
+const QString &Weight = exports::CellFormats::Weight;
+const QString &Day = exports::CellFormats::Day;
+const QString &Code = exports::CellFormats::Code;
 
 exports::TableLayout build()
 {
