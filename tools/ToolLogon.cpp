@@ -1,8 +1,8 @@
 #include "tools/ToolLogon.h"
 
-#include "reports/r209/R209FormQueries.h"
 #include "session/ConnectionParams.h"
 #include "base/Error.h"
+#include "session/CompanyQueries.h"
 #include "session/TGlobal_Library.h"
 #include "tools/ToolOptions.h"
 
@@ -34,7 +34,7 @@ void ToolLogon::logOn(r209::TGlobal_Library &library) const
     connection.setParam(r209::ConnectionParams::UserName, m_user);
     connection.setParam(r209::ConnectionParams::Password, m_password);
     library.SetEmpresa(m_company);
-    if (!r209::R209FormQueries(connection).companyAllowed(m_company))
+    if (!r209::CompanyQueries::companyAllowed(connection, m_company))
         throw Error(QStringLiteral("O usuário %1 não tem permissão para a empresa %2.")
                         .arg(m_user.toUpper(), QString::number(m_company, 'g', 15)));
 }

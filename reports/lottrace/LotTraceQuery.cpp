@@ -1,12 +1,12 @@
 #include "reports/lottrace/LotTraceQuery.h"
 
 #include "reports/lottrace/LotCode.h"
-#include "reports/r209/R209FormQueries.h"
 #include "reports/r209/R209Statements.h"
 #include "session/DatabaseConnection.h"
 #include "base/DateTimeValue.h"
 #include "base/Error.h"
 #include "dataset/PostgresDataSetReader.h"
+#include "session/CompanyQueries.h"
 #include "session/SessionQueries.h"
 #include "dataset/SqliteDataSetReader.h"
 #include "base/SqlDialect.h"
@@ -149,7 +149,7 @@ Prepared prepare(DatabaseConnection &connection, const LotTraceCriteria &criteri
 
     // The same permission R209's commands and form check; a server's
     // row-level security hides the company's orders from others as well.
-    if (!R209FormQueries(connection).companyAllowed(criteria.company))
+    if (!CompanyQueries::companyAllowed(connection, criteria.company))
         throw Error(QStringLiteral("O usuário não tem permissão para a empresa %1.").arg(criteria.company));
     const QDate today = criteria.today.isValid() ? criteria.today : GetDataHoraServidor(connection).date();
 

@@ -1,7 +1,6 @@
 #include "reports/r209/R209FormQueries.h"
 #include "reports/r209/R209Statements.h"
 
-#include "session/CompanyQueries.h"
 #include "session/DatabaseConnection.h"
 #include "base/DateTimeValue.h"
 #include "session/SqlCatalog.h"
@@ -13,16 +12,6 @@ namespace r209 {
 R209FormQueries::R209FormQueries(DatabaseConnection &connection)
     : m_connection(connection)
 {
-}
-
-MemoryDataSet R209FormQueries::companies()
-{
-    return CompanyQueries::companies(m_connection);
-}
-
-bool R209FormQueries::companyAllowed(double company)
-{
-    return CompanyQueries::companyAllowed(m_connection, company);
 }
 
 bool R209FormQueries::orderExists(double company, double manifest, const QDate &from, const QDate &to, double order)

@@ -17,11 +17,6 @@ class R209FormQueries
 public:
     explicit R209FormQueries(DatabaseConnection &connection);
 
-    // The company list and its permission check (see CompanyQueries).
-    // Commands that report on a company outside the form check it here.
-    MemoryDataSet companies();
-    bool companyAllowed(double company);
-
     // Whether the order exists for the company, billed within the range
     // and, when `manifest` is not 0, on that manifest.
     bool orderExists(double company, double manifest, const QDate &from, const QDate &to, double order);

@@ -13,6 +13,7 @@
 #include "viewer/ReportPrintJob.h"
 #include "controls/LookupComboBox.h"
 #include "base/Error.h"
+#include "session/CompanyQueries.h"
 #include "session/SessionQueries.h"
 #include "session/TGlobal_Library.h"
 
@@ -136,7 +137,7 @@ void TF_RRastreabilidadeExpedicao::showEvent(QShowEvent *event)
 void TF_RRastreabilidadeExpedicao::FormShow()
 {
     m_empresas.close();
-    m_empresas = m_queries.companies();
+    m_empresas = CompanyQueries::companies(m_library.DBXConnection());
     cmbEmpresa->setRows(m_empresas, QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("RAZAO_SOCIAL"));
     DatabaseConnection &connection = m_library.DBXConnection();
     cmbEmpresa->setKeyValue(GetEmpresaAtual(connection));
@@ -159,7 +160,7 @@ void TF_RRastreabilidadeExpedicao::ValidaDatas()
 // read for a company the user may not use.
 void TF_RRastreabilidadeExpedicao::ValidaEmpresa()
 {
-    if (!m_queries.companyAllowed(companyKey()))
+    if (!CompanyQueries::companyAllowed(m_library.DBXConnection(), companyKey()))
         refuse(QStringLiteral("Atenção! Informe uma Empresa que o usuário pode usar."), false, cmbEmpresa);
 }
 
