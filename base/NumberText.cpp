@@ -129,4 +129,16 @@ long double parse(const QString &text, QChar decimalSeparator)
     return value;
 }
 
+double decimal(double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    // to_chars and from_chars never read the process locale.
+    char text[32];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
+    double rounded = value;
+    std::from_chars(text, written.ptr, rounded);
+    return rounded;
+}
+
 } // namespace r209::NumberText

@@ -30,6 +30,13 @@ QString withSeparators(long double value, int decimals, QChar decimalSeparator,
 // "1,2,3" -> 1.23, "5-" -> 5, " -5" -> 5, "-" -> 0.
 long double parse(const QString &text, QChar decimalSeparator);
 
+// A double as the decimal it stands for, for the files rows are written to:
+// rounded to 15 significant digits, which every decimal of up to 15 digits
+// keeps, so the noise a sum leaves in the last bits (2081.8900000000003 for
+// kilos that add up to 2081.89) goes, and a sum reads the same whatever
+// order the database added its values in. Infinities and NaN are kept.
+double decimal(double value);
+
 } // namespace NumberText
 
 } // namespace r209

@@ -1,6 +1,7 @@
 #include "rowtables/CsvWriter.h"
 
 #include "rowtables/CellText.h"
+#include "base/NumberText.h"
 
 #include "reportengine/definition/RowSource.h"
 
@@ -34,7 +35,7 @@ QString CsvWriter::valueText(const QVariant &value)
         return value.toDate().startOfDay().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     case QMetaType::Double:
     case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        return QString::number(NumberText::decimal(value.toDouble()), 'g', QLocale::FloatingPointShortest);
     case QMetaType::LongLong:
     case QMetaType::Int:
     case QMetaType::UInt:

@@ -6,6 +6,7 @@
 #include "rowtables/TableTotals.h"
 #include "reportengine/files/FileErrorText.h"
 #include "base/DisplayFormat.h"
+#include "base/NumberText.h"
 #include "reportengine/definition/DocumentInfo.h"
 #include "reportengine/definition/RowSource.h"
 
@@ -112,7 +113,7 @@ public:
         }
         default: {
             if (DisplayFormat::isNumber(value.metaType()))
-                return worksheet_write_number(m_sheet, row, column, value.toDouble(), format);
+                return worksheet_write_number(m_sheet, row, column, NumberText::decimal(value.toDouble()), format);
             const QString text = CellText::of(value.toString());
             if (text.isEmpty())
                 return LXW_NO_ERROR;

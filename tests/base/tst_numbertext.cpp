@@ -22,6 +22,8 @@ private slots:
     void formatting();
     void parsing_data();
     void parsing();
+    void decimal_data();
+    void decimal();
 };
 
 void NumberTextTest::formatting_data()
@@ -92,6 +94,32 @@ void NumberTextTest::parsing()
     QFETCH(QString, text);
     QFETCH(double, expected);
     QCOMPARE(double(parse(text, comma)), expected);
+}
+
+// What the row files write for a double: the decimal it stands for, the
+// same whichever order a sum was added in.
+void NumberTextTest::decimal_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("sum noise above") << 2081.8900000000003 << 2081.89;
+    QTest::newRow("sum noise, other order") << 2081.89 << 2081.89;
+    QTest::newRow("tenths") << 0.1 + 0.2 << 0.3;
+    QTest::newRow("negative") << -(0.1 + 0.2) << -0.3;
+    QTest::newRow("fifteen digits kept") << 123456789.123456 << 123456789.123456;
+    QTest::newRow("small") << 1.5e-7 << 1.5e-7;
+    QTest::newRow("large") << 1e300 << 1e300;
+    QTest::newRow("zero") << 0.0 << 0.0;
+    QTest::newRow("infinity") << qInf() << qInf();
+}
+
+void NumberTextTest::decimal()
+{
+    QFETCH(double, value);
+    QFETCH(double, expected);
+    QCOMPARE(r209::NumberText::decimal(value), expected);
+    QCOMPARE(QString::number(r209::NumberText::decimal(value), 'g', QLocale::FloatingPointShortest),
+             QString::number(expected, 'g', QLocale::FloatingPointShortest));
 }
 
 QTEST_APPLESS_MAIN(NumberTextTest)
