@@ -22,6 +22,13 @@
 // over the candidates and reading the lines). Printed: every run's wall time in ms and the median.
 // --explain prints the plan of the statement: SQLite's EXPLAIN QUERY PLAN,
 // PostgreSQL's EXPLAIN ANALYZE.
+//
+// The trace of a busy slaughter day, on a demo (--demo: the folder or server
+// database was made by `r209 db demo`, whose saved logon is used):
+//   XDG_CONFIG_HOME=/tmp/lt r209 db demo /tmp/lt/d30 --orders 30000
+//   XDG_CONFIG_HOME=/tmp/lt build/bin/bench_lottrace /tmp/lt/d30 --demo --code 2179011026øøøø [--company 1]
+// (a code whose day has many lots: the most lots of a day of a 30,000-order
+// demo are some 1,700, for any company).
 
 #include "erpdb/EmbeddedDatabase.h"
 #include "erpdb/PasswordHash.h"
@@ -34,6 +41,7 @@
 #include "session/SessionQueries.h"
 #include "dataset/SqliteDataSetReader.h"
 #include "session/TGlobal_Library.h"
+#include "tools/DemoLogons.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -158,22 +166,22 @@ void fill(const QString &folder, int scale)
     r209::EmbeddedDatabase::close(connection);
 }
 
-r209::LotTraceCriteria criteria()
+// What is traced, and how to log on.
+struct Trace
 {
-    r209::LotTraceCriteria c;
-    c.company = 1;
-    c.codes = {Code};
-    c.today = QDate(2021, 9, 1);
-    return c;
-}
+    r209::LotTraceCriteria criteria;
+    bool demo = false; // the logon `r209 db demo` kept, instead of the made data's
+};
+Trace trace;
 
 void logOn(r209::TGlobal_Library &library, const QString &database)
 {
     r209::DatabaseConnection &connection = library.DBXConnection();
     connection.setParam(r209::ConnectionParams::Database, database);
-    connection.setParam(r209::ConnectionParams::UserName, User);
-    connection.setParam(r209::ConnectionParams::Password, Password);
-    library.SetEmpresa(1);
+    const r209::DemoLogons::Logon logon = trace.demo ? r209::DemoLogons::find(database) : r209::DemoLogons::Logon{User, Password};
+    connection.setParam(r209::ConnectionParams::UserName, logon.user);
+    connection.setParam(r209::ConnectionParams::Password, logon.password);
+    library.SetEmpresa(trace.criteria.company);
 }
 
 void explainOne(const QSqlDatabase &db, const r209::LotTraceQuery::Statement &statement)
@@ -198,9 +206,9 @@ void explain(const QString &database)
     logOn(library, database);
     r209::DatabaseConnection &connection = library.DBXConnection();
     std::printf("-- candidatos\n");
-    explainOne(connection.database(), r209::LotTraceQuery::candidateSearch(connection, criteria()));
+    explainOne(connection.database(), r209::LotTraceQuery::candidateSearch(connection, trace.criteria));
     std::printf("-- linhas\n");
-    explainOne(connection.database(), r209::LotTraceQuery::statement(connection, criteria()));
+    explainOne(connection.database(), r209::LotTraceQuery::statement(connection, trace.criteria));
 }
 
 void time(const QString &database, const QString &shown, int runs)
@@ -215,7 +223,7 @@ void time(const QString &database, const QString &shown, int runs)
         r209::GetDataHoraServidor(connection); // connected and set up before the clock starts
         QElapsedTimer timer;
         timer.start();
-        const r209::MemoryDataSet data = r209::LotTraceQuery::open(connection, criteria());
+        const r209::MemoryDataSet data = r209::LotTraceQuery::open(connection, trace.criteria);
         times.append(double(timer.nsecsElapsed()) / 1e6);
         lines = data.rowCount();
         customers.clear();
@@ -239,7 +247,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
     if (arguments.isEmpty() || arguments.constFirst().startsWith(QStringLiteral("--"))) {
-        std::fprintf(stderr, "uso: bench_lottrace PASTA [--scale N] [--server URI] [--runs N] [--explain]\n");
+        std::fprintf(stderr, "uso: bench_lottrace PASTA [--scale N] [--server URI] [--runs N] [--explain]\n"
+                             "      bench_lottrace PASTA|URI --demo [--code CODIGO] [--company N] [--runs N] [--explain]\n");
         return 2;
     }
     try {
@@ -247,7 +256,11 @@ int main(int argc, char **argv)
         const int scale = option(arguments, QStringLiteral("--scale"), QStringLiteral("1")).toInt();
         const int runs = option(arguments, QStringLiteral("--runs"), QStringLiteral("5")).toInt();
         const QString server = option(arguments, QStringLiteral("--server"));
-        if (!QFile::exists(QDir(folder).filePath(QStringLiteral("zovek.db")))) {
+        trace.demo = arguments.contains(QStringLiteral("--demo"));
+        trace.criteria.company = option(arguments, QStringLiteral("--company"), QStringLiteral("1")).toInt();
+        trace.criteria.codes = {option(arguments, QStringLiteral("--code"), Code)};
+        trace.criteria.today = trace.demo ? QDate::currentDate() : QDate(2021, 9, 1);
+        if (!trace.demo && !QFile::exists(QDir(folder).filePath(QStringLiteral("zovek.db")))) {
             QElapsedTimer made;
             made.start();
             r209::EmbeddedDatabase::create(folder, User, Password, r209::LibrarySettings::ensureRolePassword(),

@@ -47,10 +47,13 @@ pedidos AS MATERIALIZED (
        AND pd.data_faturamento BETWEEN :DATA_INICIAL AND :DATA_FINAL
 ),
 {{r209_parte_cabecalhos}},
--- The candidate lots of those orders with the columns R209 works out.
+-- The candidate lots of those orders with the columns R209 works out. The
+-- unary plus keeps SQLite from looking every candidate up again for each
+-- order (orders times candidates, millions on a busy slaughter day), so it
+-- reads the lots of each order through their order and item instead.
 lotes_candidatos AS MATERIALIZED (
 {{r209_parte_lotes}}
-     WHERE le.id_lote_entrada IN (SELECT k.id_lote_entrada FROM candidatos k)
+     WHERE +le.id_lote_entrada IN (SELECT k.id_lote_entrada FROM candidatos k)
 ),
 -- The lots the criteria name, compared on the worked out columns.
 lotes AS MATERIALIZED (
