@@ -157,15 +157,13 @@ void DemoDatabase::writeCustomers()
     }
 }
 
-// Three months of billing days up to today; the current month gets about a
-// third of the orders whatever today's day is, so its report always has data.
+// Billing days spread evenly from the first day of the month a year before
+// this one up to today, so a lot traced in the demo is found in the months it
+// kept shipping (offal keeps for months) and with the customers of each.
 QDate DemoDatabase::randomDay()
 {
-    const QDate monthStart(m_today.year(), m_today.month(), 1);
-    if (m_random.chance(0.3))
-        return monthStart.addDays(m_random.between(0, int(monthStart.daysTo(m_today))));
-    const QDate earlier = monthStart.addMonths(-2);
-    return earlier.addDays(m_random.between(0, int(earlier.daysTo(monthStart)) - 1));
+    const QDate first = QDate(m_today.year(), m_today.month(), 1).addMonths(-HistoryMonths);
+    return first.addDays(m_random.between(0, int(first.daysTo(m_today))));
 }
 
 void DemoDatabase::writeOrders()

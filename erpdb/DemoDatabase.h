@@ -14,10 +14,10 @@ namespace r209 {
 
 // A demo database of a Brazilian beef packer, made from a seed and today's
 // date: plants with SIF numbers and logos, customers, manifests, orders and
-// invoices over the current and the two previous months (and on each of the
-// last RecentDays days for the plants the demo user may use), lots with their
-// slaughter, expiry and production dates, production-table codes and
-// quartering records. The same seed and day give the same database.
+// invoices over the current month and the HistoryMonths before it (and on
+// each of the last RecentDays days for the plants the demo user may use),
+// lots with their slaughter, expiry and production dates, production-table
+// codes and quartering records. The same seed and day give the same database.
 class DemoDatabase
 {
 public:
@@ -28,10 +28,12 @@ public:
     // Today and the days before it on which every plant the demo user may
     // use has billed orders.
     static constexpr int RecentDays = 7;
+    // Whole months billed before the current one.
+    static constexpr int HistoryMonths = 12;
 
     struct Options
     {
-        int orders = 600;
+        int orders = 2000;
         quint64 seed = 209;
         QDate today = QDate::currentDate();
         // The demo user's password and the role's password (the caller keeps

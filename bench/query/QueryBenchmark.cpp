@@ -6,18 +6,17 @@
 //                         [--runs N] [--explain] [--statement FILE.sql] [--pragma TEXT]...
 //                         [--dump FILE]
 //
-// The demo bills orders in the current and the two previous months, about 70%
-// of them for company 1, with about 16.5 lot entries an order. The two sizes
-// the speed goals are set on:
-//   the year of company 1, about 29,000 lot entries (28,599 on 15/12/2026,
-//   16,815 report rows):
+// The demo bills orders evenly over the current month and the twelve before
+// it, about 70% of them for company 1, with about 16.5 lot entries an order.
+// The two sizes the speed goals are set on, each the whole history of a demo:
+//   about 29,000 lot entries of company 1 (16,815 report rows when the demo
+//   spanned three months, same count of orders):
 //     XDG_CONFIG_HOME=/tmp/r209-year r209 db demo /tmp/r209-year --orders 2500
-//     XDG_CONFIG_HOME=/tmp/r209-year build/bin/bench_query /tmp/r209-year --from 01/01/YYYY --to 31/12/YYYY
-//   three months of company 1, about 66,000 lot entries (65,386 on 15/12/2026,
-//   38,295 report rows):
+//     XDG_CONFIG_HOME=/tmp/r209-year build/bin/bench_query /tmp/r209-year --from 01/MM/YYYY-1 --to DD/MM/YYYY
+//   about 66,000 lot entries of company 1 (38,295 report rows then):
 //     XDG_CONFIG_HOME=/tmp/r209-quarter r209 db demo /tmp/r209-quarter --orders 6000
-//     XDG_CONFIG_HOME=/tmp/r209-quarter build/bin/bench_query /tmp/r209-quarter --from 01/MM/YYYY --to DD/MM/YYYY
-//   (from the first day of the month two months back to today). A settings
+//     XDG_CONFIG_HOME=/tmp/r209-quarter build/bin/bench_query /tmp/r209-quarter --from 01/MM/YYYY-1 --to DD/MM/YYYY
+//   (from the first day of this month a year back to today). A settings
 //   folder of its own per demo keeps each demo's logon.
 // For a repeatable count of the work, run one run under callgrind:
 //   valgrind --tool=callgrind --toggle-collect='r209::R209Query::open*' build/bin/bench_query DIR ... --runs 1

@@ -33,8 +33,8 @@ work=$(mktemp -d /tmp/r209-reportlab.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=offscreen
 
-# The demo spans the current and the two previous months.
-from=01/01/$(date -d "$(date +%Y-%m-01) -2 months" +%Y)
+# The demo's whole history: the current month and the twelve before it.
+from=$(date -d "$(date +%Y-%m-01) -12 months" +%d/%m/%Y)
 to=$(date +%d/%m/%Y)
 for orders in "${sizes[@]}"; do
     demo=$work/demo-$orders

@@ -33,9 +33,9 @@ build/bin/r209 db demo "postgresql://postgres@/r209_bench?host=$R209_PG_DIR&port
 # The same server database as a client names it: no superuser in the URI.
 server="postgresql:///r209_bench?host=$R209_PG_DIR&port=$R209_PG_PORT"
 
-# The demo spans the current and the two previous months: the report of the
-# year holds all of them, the plant's longest one.
-from=01/01/$(date -d "$(date +%Y-%m-01) -2 months" +%Y)
+# The demo spans the current month and the twelve before it: the report of
+# the whole history is the plant's longest one.
+from=$(date -d "$(date +%Y-%m-01) -12 months" +%d/%m/%Y)
 to=$(date +%d/%m/%Y)
 database_of() { if [ "$1" = server ]; then echo "$server"; else echo "$work/demo"; fi; }
 for side in folder server; do

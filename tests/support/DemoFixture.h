@@ -12,8 +12,11 @@ class DemoFixture
 {
 public:
     static inline const QString Password = QStringLiteral("senha-demo-de-teste");
-    static constexpr int Orders = 120;
+    static constexpr int Orders = 300;
     static inline const QDate Today = QDate(2024, 6, 14);
+    // The first day the demo may bill on: its history is this month and the
+    // twelve before it.
+    static inline const QDate FirstDay = QDate(2023, 6, 1);
 
     static const DemoFixture &get(FixtureDatabase::Backend backend);
 

@@ -63,12 +63,12 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QStringList>("period");
         const auto day = [](const QDate &date) { return date.toString(QStringLiteral("dd/MM/yyyy")); };
-        const QStringList quarter{QStringLiteral("--company"), QStringLiteral("1"), QStringLiteral("--from"),
-                                  day(DemoFixture::Today.addMonths(-3)), QStringLiteral("--to"), day(DemoFixture::Today)};
+        const QStringList history{QStringLiteral("--company"), QStringLiteral("1"), QStringLiteral("--from"),
+                                  day(DemoFixture::FirstDay), QStringLiteral("--to"), day(DemoFixture::Today)};
         const QStringList week{QStringLiteral("--company"), QStringLiteral("2"), QStringLiteral("--from"),
                                day(DemoFixture::Today.addDays(-7)), QStringLiteral("--to"), day(DemoFixture::Today)};
         for (const QString &command : {QStringLiteral("rows"), QStringLiteral("pdf"), QStringLiteral("xlsx")}) {
-            QTest::addRow("%s, company 1, three months", qPrintable(command)) << command << quarter;
+            QTest::addRow("%s, company 1, whole history", qPrintable(command)) << command << history;
             QTest::addRow("%s, company 2, one week", qPrintable(command)) << command << week;
         }
     }

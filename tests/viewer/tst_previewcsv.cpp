@@ -67,7 +67,7 @@ private:
 void PreviewCsvTest::initTestCase()
 {
     const QDate today = QDate::currentDate();
-    m_from = QDate(today.year(), today.month(), 1).addMonths(-2);
+    m_from = QDate(today.year(), today.month(), 1).addMonths(-12);
     m_to = QDate(today.year(), today.month(), today.daysInMonth());
 }
 

@@ -107,9 +107,9 @@ private:
 
 void R209PdfCommandTest::initTestCase()
 {
-    // The demo bills orders over this month and the two before it.
+    // The demo bills orders over this month and the twelve before it.
     const QDate today = QDate::currentDate();
-    m_from = QDate(today.year(), today.month(), 1).addMonths(-2).toString(QStringLiteral("dd/MM/yyyy"));
+    m_from = QDate(today.year(), today.month(), 1).addMonths(-12).toString(QStringLiteral("dd/MM/yyyy"));
     m_to = QDate(today.year(), today.month(), today.daysInMonth()).toString(QStringLiteral("dd/MM/yyyy"));
 }
 

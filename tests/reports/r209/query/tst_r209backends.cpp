@@ -71,10 +71,10 @@ private slots:
         QTest::addColumn<QDate>("to");
         QTest::addColumn<double>("manifest");
         QTest::addColumn<double>("order");
-        const QDate first = DemoFixture::Today.addMonths(-3);
+        const QDate first = DemoFixture::FirstDay;
         for (int company = 1; company <= 4; ++company)
             QTest::addRow("company %d, whole demo", company) << double(company) << first << DemoFixture::Today << 0.0 << 0.0;
-        QTest::newRow("one day") << 1.0 << DemoFixture::Today.addDays(-10) << DemoFixture::Today.addDays(-10) << 0.0 << 0.0;
+        QTest::newRow("one day") << 1.0 << DemoFixture::Today.addDays(-3) << DemoFixture::Today.addDays(-3) << 0.0 << 0.0;
         QTest::newRow("no company") << 99.0 << first << DemoFixture::Today << 0.0 << 0.0;
     }
     void sameRows()
@@ -124,7 +124,7 @@ private slots:
     {
         R209Parameters parameters;
         parameters.codigoEmpresa = 1;
-        parameters.dataInicial = DemoFixture::Today.addMonths(-3);
+        parameters.dataInicial = DemoFixture::FirstDay;
         parameters.dataFinal = DemoFixture::Today;
         const MemoryDataSet all = reportOn(DemoFixture::get(FixtureDatabase::Backend::Embedded), parameters);
         QVERIFY(all.rowCount() > 0);

@@ -22,7 +22,7 @@ R209Parameters yearOfCompany1()
 {
     R209Parameters parameters;
     parameters.codigoEmpresa = 1;
-    parameters.dataInicial = DemoFixture::Today.addYears(-1);
+    parameters.dataInicial = DemoFixture::FirstDay;
     parameters.dataFinal = DemoFixture::Today;
     return parameters;
 }

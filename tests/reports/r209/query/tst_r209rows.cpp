@@ -223,7 +223,7 @@ void TestR209Rows::badOptions()
 // passes the filters is counted once, for every company and month.
 void TestR209Rows::demoDatabase()
 {
-    const QStringList make{QStringLiteral("--orders"), QStringLiteral("150"), QStringLiteral("--seed"), QStringLiteral("7")};
+    const QStringList make{QStringLiteral("--orders"), QStringLiteral("400"), QStringLiteral("--seed"), QStringLiteral("7")};
     const ToolDemo demo(FixtureDatabase::currentBackend(), make);
     const QString folder = demo.location;
     ToolRun run = demo.made;
@@ -257,6 +257,19 @@ void TestR209Rows::demoDatabase()
         while (q.next())
             companies.append(q.value(0).toString());
         QCOMPARE(companies.join(QLatin1Char(',')), QStringLiteral("1,2,3"));
+
+        // Orders are billed in each of the thirteen months up to today, and
+        // in no other.
+        QVERIFY(q.exec(QStringLiteral("SELECT data_faturamento FROM zovek_ven.pedido")));
+        // (ISO text on both backends: "yyyy-MM-dd ..." or "yyyy-MM-ddT...")
+        QSet<QString> months;
+        while (q.next())
+            months.insert(q.value(0).toString().left(7));
+        const QDate first = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).addMonths(-12);
+        QSet<QString> expectedMonths;
+        for (int back = 0; back <= 12; ++back)
+            expectedMonths.insert(first.addMonths(back).toString(QStringLiteral("yyyy-MM")));
+        QCOMPARE(months, expectedMonths);
     }
 
     const QDate today = QDate::currentDate();
@@ -266,7 +279,8 @@ void TestR209Rows::demoDatabase()
         QDate from, to;
     };
     const QList<Range> ranges{{thisMonth, today}, {thisMonth.addMonths(-1), thisMonth.addDays(-1)},
-                              {thisMonth.addMonths(-2), today}};
+                              {thisMonth.addMonths(-12), thisMonth.addMonths(-11).addDays(-1)},
+                              {thisMonth.addMonths(-12), today}};
     QString firstReport;
     for (int company = 1; company <= 4; ++company) {
         for (const Range &range : ranges) {

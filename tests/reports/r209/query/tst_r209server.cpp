@@ -171,7 +171,7 @@ private slots:
         logOn(library, demo.location, demo.user, DemoFixture::Password);
         R209Parameters parameters;
         parameters.codigoEmpresa = 1;
-        parameters.dataInicial = DemoFixture::Today.addMonths(-3);
+        parameters.dataInicial = DemoFixture::FirstDay;
         parameters.dataFinal = DemoFixture::Today;
         const QStringList first = ReportFixture::rows(R209Query::open(library.DBXConnection(), parameters), R209Query::columnNames());
         QVERIFY(!first.isEmpty());
@@ -334,7 +334,7 @@ private slots:
         };
         const bool onServer = made.constFirst().startsWith(QStringLiteral("postgres"));
         const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-        const QString from = QDate::currentDate().addMonths(-3).toString(QStringLiteral("dd/MM/yyyy"));
+        const QString from = QDate::currentDate().addMonths(-13).toString(QStringLiteral("dd/MM/yyyy"));
         // The demo user's login belongs to the whole server: other test
         // processes wait on the lock while it has the demos' passwords.
         const auto work = [&] {
