@@ -14,6 +14,7 @@ r209_packages=(
     libsqlite3-dev              # server routines registered on Qt's SQLite handle
     libssl-dev                  # PBKDF2-HMAC-SHA256 password hashes (libcrypto)
     zlib1g-dev                  # the PDF writer's compressed streams
+    xvfb xauth                  # an X server of the tests' own, for the tests where keyboard focus matters
     fonts-liberation2           # Liberation Sans stands for the report's Arial
     poppler-utils               # pdftotext: tests read back the PDFs
     clang libclang-rt-14-dev    # libFuzzer and the fuzz build

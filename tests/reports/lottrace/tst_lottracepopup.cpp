@@ -14,6 +14,7 @@
 #include "viewer/ReportViewer.h"
 #include "viewer/TCF_Preview7.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -118,8 +119,13 @@ private slots:
                 return;
             }
             if (auto *trace = qobject_cast<TF_RRastreioLote *>(w)) {
+                // The form comes up active with the code's field focused, so
+                // Enter or a changed code goes where the user expects.
+                const bool active = QTest::qWaitFor([trace] { return QApplication::activeWindow() == trace; });
                 traced = {trace->parentWidget() ? trace->parentWidget()->objectName() : QString(),
-                          trace->cmbEmpresa->keyValue().toString(), trace->edtRastreabilidade->text()};
+                          trace->cmbEmpresa->keyValue().toString(), trace->edtRastreabilidade->text(),
+                          active && QApplication::focusWidget() == trace->edtRastreabilidade ? QStringLiteral("focused")
+                                                                                           : QStringLiteral("not focused")};
                 trace->close();
                 step = 2;
                 return;
@@ -137,7 +143,7 @@ private slots:
         QCOMPARE(menuTexts.value(0), QStringLiteral("Rastrear lote ..."));
         // The window's own items follow.
         QVERIFY(menuTexts.contains(QStringLiteral("Localizar ...")));
-        QCOMPARE(traced, QStringList({QStringLiteral("CF_Preview7"), QStringLiteral("1"), Code}));
+        QCOMPARE(traced, QStringList({QStringLiteral("CF_Preview7"), QStringLiteral("1"), Code, QStringLiteral("focused")}));
     }
 
     // Without an opener (a host of another report) the menu stays the window's own.
