@@ -280,7 +280,8 @@ int main(int argc, char **argv)
             if (!server.isEmpty())
                 explain(server);
         }
-        time(folder, QStringLiteral("embutido"), runs);
+        // With --demo the first argument may name a server database too.
+        time(folder, folder.startsWith(QStringLiteral("postgres")) ? QStringLiteral("servidor") : QStringLiteral("embutido"), runs);
         if (!server.isEmpty())
             time(server, QStringLiteral("servidor"), runs);
     } catch (const r209::Error &error) {
