@@ -29,11 +29,15 @@
 //   XDG_CONFIG_HOME=/tmp/lt build/bin/bench_lottrace /tmp/lt/d30 --demo --code 2179011026øøøø [--company 1]
 // (a code whose day has many lots: the most lots of a day of a 30,000-order
 // demo are some 1,700, for any company).
+// --search times instead what F3 on the form's code field reads when no
+// billing window is typed: every code the company shipped in the last twelve
+// months (today's, with --demo), with its product, SIF and billing days.
 
 #include "erpdb/EmbeddedDatabase.h"
 #include "erpdb/PasswordHash.h"
 #include "erpdb/PostgresInstaller.h"
 #include "reports/lottrace/LotTraceQuery.h"
+#include "reports/lottrace/LotTraceSearches.h"
 #include "session/ConnectionParams.h"
 #include "base/Error.h"
 #include "session/LibrarySettings.h"
@@ -171,6 +175,7 @@ struct Trace
 {
     r209::LotTraceCriteria criteria;
     bool demo = false; // the logon `r209 db demo` kept, instead of the made data's
+    bool search = false; // the code search instead of the trace
 };
 Trace trace;
 
@@ -199,19 +204,56 @@ void explainOne(const QSqlDatabase &db, const r209::LotTraceQuery::Statement &st
     }
 }
 
-// The plans of the candidate search and of the lines' statement.
+// F3's code search over the twelve months up to the trace's today.
+QString searchStatement(r209::DatabaseConnection &connection)
+{
+    const QDate today = trace.criteria.today;
+    return r209::LotTraceSearches::codes(connection, trace.criteria.company, today.addMonths(-12), today);
+}
+
+// The plans of the candidate search and of the lines' statement (or of the
+// code search).
 void explain(const QString &database)
 {
     r209::TGlobal_Library library;
     logOn(library, database);
     r209::DatabaseConnection &connection = library.DBXConnection();
+    if (trace.search) {
+        std::printf("-- pesquisa de códigos\n");
+        explainOne(connection.database(), {searchStatement(connection), {}});
+        return;
+    }
     std::printf("-- candidatos\n");
     explainOne(connection.database(), r209::LotTraceQuery::candidateSearch(connection, trace.criteria));
     std::printf("-- linhas\n");
     explainOne(connection.database(), r209::LotTraceQuery::statement(connection, trace.criteria));
 }
 
-void time(const QString &database, const QString &shown, int runs)
+// The code search over the twelve months up to the trace's today.
+void timeSearch(const QString &database, const QString &shown, int runs)
+{
+    QList<double> times;
+    qsizetype rows = 0;
+    for (int i = 0; i < runs; ++i) {
+        r209::TGlobal_Library library;
+        logOn(library, database);
+        r209::DatabaseConnection &connection = library.DBXConnection();
+        r209::GetDataHoraServidor(connection);
+        QElapsedTimer timer;
+        timer.start();
+        const QString sql = searchStatement(connection);
+        const QSqlDatabase db = connection.database();
+        const r209::MemoryDataSet data = r209::SqliteDataSetReader::canRead(db) ? r209::SqliteDataSetReader::read(db, sql, {})
+                                                                                 : r209::PostgresDataSetReader::read(db, sql, {});
+        times.append(double(timer.nsecsElapsed()) / 1e6);
+        rows = data.rowCount();
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("%s, pesquisa de códigos de 12 meses: %lld códigos; mediana %.1f ms (mín. %.1f, máx. %.1f)\n", qPrintable(shown),
+                static_cast<long long>(rows), times[times.size() / 2], times.constFirst(), times.constLast());
+}
+
+void timeTrace(const QString &database, const QString &shown, int runs)
 {
     QList<double> times;
     qsizetype lines = 0;
@@ -248,7 +290,7 @@ int main(int argc, char **argv)
     const QStringList arguments = app.arguments().mid(1);
     if (arguments.isEmpty() || arguments.constFirst().startsWith(QStringLiteral("--"))) {
         std::fprintf(stderr, "uso: bench_lottrace PASTA [--scale N] [--server URI] [--runs N] [--explain]\n"
-                             "      bench_lottrace PASTA|URI --demo [--code CODIGO] [--company N] [--runs N] [--explain]\n");
+                             "      bench_lottrace PASTA|URI --demo [--code CODIGO] [--company N] [--runs N] [--explain] [--search]\n");
         return 2;
     }
     try {
@@ -257,6 +299,7 @@ int main(int argc, char **argv)
         const int runs = option(arguments, QStringLiteral("--runs"), QStringLiteral("5")).toInt();
         const QString server = option(arguments, QStringLiteral("--server"));
         trace.demo = arguments.contains(QStringLiteral("--demo"));
+        trace.search = arguments.contains(QStringLiteral("--search"));
         trace.criteria.company = option(arguments, QStringLiteral("--company"), QStringLiteral("1")).toInt();
         trace.criteria.codes = {option(arguments, QStringLiteral("--code"), Code)};
         trace.criteria.today = trace.demo ? QDate::currentDate() : QDate(2021, 9, 1);
@@ -281,9 +324,11 @@ int main(int argc, char **argv)
                 explain(server);
         }
         // With --demo the first argument may name a server database too.
-        time(folder, folder.startsWith(QStringLiteral("postgres")) ? QStringLiteral("servidor") : QStringLiteral("embutido"), runs);
+        const QString shown = folder.startsWith(QStringLiteral("postgres")) ? QStringLiteral("servidor") : QStringLiteral("embutido");
+        const auto timed = trace.search ? timeSearch : timeTrace;
+        timed(folder, shown, runs);
         if (!server.isEmpty())
-            time(server, QStringLiteral("servidor"), runs);
+            timed(server, QStringLiteral("servidor"), runs);
     } catch (const r209::Error &error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
