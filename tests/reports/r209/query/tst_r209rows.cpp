@@ -259,9 +259,9 @@ void TestR209Rows::demoDatabase()
         QCOMPARE(companies.join(QLatin1Char(',')), QStringLiteral("1,2,3"));
 
         // Orders are billed in each of the thirteen months up to today, and
-        // in no other.
+        // in no other (the value's text is ISO on both backends, "yyyy-MM-dd
+        // ..." or "yyyy-MM-ddT...").
         QVERIFY(q.exec(QStringLiteral("SELECT data_faturamento FROM zovek_ven.pedido")));
-        // (ISO text on both backends: "yyyy-MM-dd ..." or "yyyy-MM-ddT...")
         QSet<QString> months;
         while (q.next())
             months.insert(q.value(0).toString().left(7));
