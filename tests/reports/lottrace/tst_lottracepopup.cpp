@@ -1,10 +1,13 @@
 // From the R209 preview to the lot trace: the popup menu on a lot's code or
 // product line offers "Rastrear lote ...", which opens the trace form filled
 // in with that code and the report's company; elsewhere the menu is the
-// window's own. On the embedded database and on the server.
+// window's own. The trace previewed from there saves the lines `r209 trace`
+// gives. On the embedded database and on the server.
 
 #include "ModalCatcher.h"
 #include "R209FormSession.h"
+#include "ToolProcess.h"
+#include "XlsxReader.h"
 #include "controls/LookupComboBox.h"
 #include "lookup/TF_PesquisaGlobal7Report.h"
 #include "reportengine/layout/LaidOutPage.h"
@@ -15,8 +18,11 @@
 #include "viewer/TCF_Preview7.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -144,6 +150,77 @@ private slots:
         // The window's own items follow.
         QVERIFY(menuTexts.contains(QStringLiteral("Localizar ...")));
         QCOMPARE(traced, QStringList({QStringLiteral("CF_Preview7"), QStringLiteral("1"), Code, QStringLiteral("focused")}));
+    }
+
+    // The whole way a user takes: the R209 preview, "Rastrear lote ..." on a
+    // code, Visualizar on the trace form (the code and company filled in, the
+    // billing window empty: the whole history), then Salvar as a workbook and
+    // as CSV: the files hold what `r209 trace` writes for that code.
+    void tracePreviewSavesWhatTheCommandWrites()
+    {
+        QTemporaryDir dir;
+        QStringList toSave{dir.filePath(QStringLiteral("rastreio.xlsx")), dir.filePath(QStringLiteral("rastreio.csv"))};
+        QStringList steps;
+        TF_RRastreioLote *traceForm = nullptr;
+        ModalCatcher watcher([&](QWidget *w) {
+            auto *preview = qobject_cast<TCF_Preview7 *>(w);
+            if (preview && !traceForm) {
+                // The R209 preview: the trace from the code's popup menu.
+                if (steps.contains(QStringLiteral("menu")))
+                    return;
+                steps.append(QStringLiteral("menu"));
+                if (!preview->Executed)
+                    preview->NumEdit1Enter();
+                QAction *trace = preview->contextMenuAt(globalPointOf(*preview, Code))->actions().constFirst();
+                QTimer::singleShot(0, trace, [trace] { trace->trigger(); });
+            } else if (auto *form = qobject_cast<TF_RRastreioLote *>(w)) {
+                if (traceForm) {
+                    form->close(); // back from its preview
+                    return;
+                }
+                traceForm = form;
+                steps.append(form->edtRastreabilidade->text() + QLatin1Char('/') + form->cmbEmpresa->keyValue().toString());
+                QTimer::singleShot(0, form->B_Visualiza, [form] { form->B_Visualiza->click(); });
+            } else if (preview && preview->parentWidget() == traceForm) {
+                // The trace's preview: each file in turn, then closed.
+                if (steps.constLast() == QStringLiteral("saving"))
+                    return;
+                if (toSave.isEmpty()) {
+                    preview->close();
+                    return;
+                }
+                steps.append(QStringLiteral("saving"));
+                QTimer::singleShot(0, preview->B_Salvar, [preview] { preview->B_Salvar->click(); });
+            } else if (auto *dialog = qobject_cast<QFileDialog *>(w)) {
+                dialog->selectFile(toSave.takeFirst());
+                static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept, which checks the name
+                steps.append(QStringLiteral("saved"));
+            } else {
+                w->close();
+            }
+        });
+        session.form->B_Visualiza->click();
+        QCOMPARE(watcher.texts(), QStringList());
+        QCOMPARE(steps, QStringList({QStringLiteral("menu"), Code + QStringLiteral("/1"), QStringLiteral("saving"),
+                                     QStringLiteral("saved"), QStringLiteral("saving"), QStringLiteral("saved")}));
+
+        const QStringList trace{QStringLiteral("trace"), QStringLiteral("--db"), session.db->location(),
+                                QStringLiteral("--user"), FixtureDatabase::User, QStringLiteral("--password"),
+                                FixtureDatabase::Password, QStringLiteral("--company"), QStringLiteral("1"),
+                                QStringLiteral("--lot"), Code};
+        const ToolRun csv = runTool(trace);
+        QVERIFY2(csv.exitCode == 0, qPrintable(csv.errText()));
+        QVERIFY(csv.out.count('\n') > 1);
+        QFile saved(dir.filePath(QStringLiteral("rastreio.csv")));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), csv.out);
+        const QString workbook = dir.filePath(QStringLiteral("ferramenta.xlsx"));
+        const ToolRun xlsx = runTool(trace + QStringList{QStringLiteral("--out"), workbook});
+        QVERIFY2(xlsx.exitCode == 0, qPrintable(xlsx.errText()));
+        QString error;
+        const QJsonObject fromPreview = readXlsx(dir.filePath(QStringLiteral("rastreio.xlsx")), &error);
+        QVERIFY2(!fromPreview.isEmpty(), qPrintable(error));
+        QCOMPARE(fromPreview[QStringLiteral("sheets")], readXlsx(workbook)[QStringLiteral("sheets")]);
     }
 
     // Without an opener (a host of another report) the menu stays the window's own.
