@@ -6,6 +6,7 @@
 #include "session/FolderPath.h"
 #include "lookup/TF_PesquisaGlobal7.h"
 #include "lookup/TF_PesquisaGlobal7Report.h"
+#include "reports/lottrace/LotCode.h"
 #include "reports/lottrace/form/TF_RRastreioLote.h"
 #include "reports/r209/form/TF_RRastreabilidadeExpedicao.h"
 #include "base/Error.h"
@@ -128,9 +129,8 @@ void LoadedLibrary::setEmpresa(double codigoEmpresa)
 void LoadedLibrary::launchReport(bool modal)
 {
     auto form = std::make_unique<TF_RRastreabilidadeExpedicao>(*Global_Library, *F_PesquisaGlobal7);
-    form->setLotTraceOpener([this](QWidget *parent, double company, const QString &code) {
-        openLotTrace(parent, company, code);
-    });
+    form->setLotTraceOpener({[this](QWidget *parent, double company, const QString &code) { openLotTrace(parent, company, code); },
+                             &LotCode::refusal});
     F_RRastreabilidadeExpedicao = form.get();
     launch(std::move(form), modal);
 }

@@ -6,22 +6,31 @@
 
 namespace r209 {
 
-LotCode LotCode::parse(const QString &printed)
+QString LotCode::refusal(const QString &printed)
 {
-    LotCode code;
-    code.m_text = printed.trimmed();
-    if (code.m_text.isEmpty())
-        throw Error(QStringLiteral("Informe o código de rastreabilidade."));
+    const QString text = printed.trimmed();
+    if (text.isEmpty())
+        return QStringLiteral("Informe o código de rastreabilidade.");
     // The report prints "-" for a lot no quartering record traces: it names
     // no lot, and every untraced lot would match it.
-    if (code.m_text == QStringLiteral("-"))
-        throw Error(QStringLiteral("O código \"-\" indica lote sem rastreabilidade e não identifica nenhum lote."));
+    if (text == QStringLiteral("-"))
+        return QStringLiteral("O código \"-\" indica lote sem rastreabilidade e não identifica nenhum lote.");
     // A SIF longer than the four digits of the code prints as "#####": the
     // code lost the SIF and cannot tell the plant.
-    if (code.m_text.startsWith(QLatin1Char('#')))
-        throw Error(QStringLiteral("O código \"%1\" não traz o SIF (o número não coube no código impresso); "
-                                   "pesquise pelo SIF e pela data de abate.")
-                        .arg(code.m_text));
+    if (text.startsWith(QLatin1Char('#')))
+        return QStringLiteral("O código \"%1\" não traz o SIF (o número não coube no código impresso); "
+                              "pesquise pelo SIF e pela data de abate.")
+            .arg(text);
+    return {};
+}
+
+LotCode LotCode::parse(const QString &printed)
+{
+    const QString refused = refusal(printed);
+    if (!refused.isEmpty())
+        throw Error(refused);
+    LotCode code;
+    code.m_text = printed.trimmed();
     static const QRegularExpression madeOfDay(QStringLiteral("^([0-9]{0,5})([0-9]{2})([0-9]{2})([0-9]{2})øøøø$"));
     const QRegularExpressionMatch match = madeOfDay.match(code.m_text);
     if (match.hasMatch()) {

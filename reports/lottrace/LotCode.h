@@ -20,6 +20,9 @@ public:
     // "-" of a lot without trace, a code whose SIF did not fit ("#####").
     // Blanks around the code are dropped.
     static LotCode parse(const QString &printed);
+    // The message parse() would throw for `printed`; empty when it is a
+    // code that can be traced.
+    static QString refusal(const QString &printed);
 
     // The code as matched against the report's RASTREABILIDADE.
     const QString &text() const { return m_text; }

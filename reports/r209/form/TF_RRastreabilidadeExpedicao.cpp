@@ -257,7 +257,7 @@ void TF_RRastreabilidadeExpedicao::B_VisualizaClick(QObject *Sender)
         std::unique_ptr<TCF_Preview7> preview(new TCF_Preview7(this));
         CF_Preview7 = preview.get();
         PreviewDocument document{R209Table::fileBaseName(parameters.dataInicial, parameters.dataFinal), R209Table::layout(), {}};
-        if (m_lotTraceOpener) {
+        if (m_lotTraceOpener.open) {
             const double company = parameters.codigoEmpresa;
             document.contextActions = [this, company](const PreviewDataPoint &point, QWidget *window) {
                 return previewActions(point, window, company);
@@ -283,14 +283,24 @@ QList<QAction *> TF_RRastreabilidadeExpedicao::previewActions(const PreviewDataP
         QStringLiteral("DATA_ABATE"),   QStringLiteral("DATA_VALIDADE"),  QStringLiteral("DATA_PRODUCAO"),
         QStringLiteral("RASTREABILIDADE"), QStringLiteral("QUANTIDADE"),  QStringLiteral("PESO_LIQUIDO"),
         QStringLiteral("PESO_BRUTO")};
-    if (!m_lotTraceOpener || !productLine.contains(point.fieldName(), Qt::CaseInsensitive))
+    if (!m_lotTraceOpener.open || !productLine.contains(point.fieldName(), Qt::CaseInsensitive))
         return {};
     const QString code = point.valueOf(QStringLiteral("RASTREABILIDADE")).toString();
     auto *trace = new QAction(QStringLiteral("Rastrear lote ..."), window);
     trace->setObjectName(QStringLiteral("RastrearLote1"));
+    const QString refusal = code.trimmed().isEmpty() ? QStringLiteral("Esta linha não tem código de rastreabilidade.")
+        : m_lotTraceOpener.refusal                   ? m_lotTraceOpener.refusal(code)
+                                                     : QString();
+    if (!refusal.isEmpty()) {
+        // Offered, so the user sees why this line cannot be traced.
+        trace->setEnabled(false);
+        trace->setToolTip(refusal);
+        trace->setStatusTip(refusal);
+        return {trace};
+    }
     trace->setToolTip(QStringLiteral("Clientes que receberam o lote %1").arg(code));
-    const LotTraceOpener opener = m_lotTraceOpener;
-    connectGuarded(trace, &QAction::triggered, window, [opener, window, company, code] { opener(window, company, code); });
+    const auto open = m_lotTraceOpener.open;
+    connectGuarded(trace, &QAction::triggered, window, [open, window, company, code] { open(window, company, code); });
     return {trace};
 }
 

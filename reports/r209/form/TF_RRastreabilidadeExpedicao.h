@@ -67,9 +67,16 @@ public:
 
     static inline const QString Todos = QStringLiteral("< Todos >");
 
-    // Opens the lot trace on a traceability code of the company, over the
-    // window `parent` (the preview).
-    using LotTraceOpener = std::function<void(QWidget *parent, double company, const QString &code)>;
+    struct LotTraceOpener
+    {
+        // Opens the lot trace on a traceability code of the company, over
+        // the window `parent` (the preview).
+        std::function<void(QWidget *parent, double company, const QString &code)> open;
+        // Why a code cannot be traced ("-", "#####..."), empty when it can:
+        // the item is then shown disabled, the reason as its tip (as on a
+        // line without code).
+        std::function<QString(const QString &code)> refusal;
+    };
     // With an opener the preview offers "Rastrear lote ..." on a product
     // line and its traceability code.
     void setLotTraceOpener(LotTraceOpener opener) { m_lotTraceOpener = std::move(opener); }

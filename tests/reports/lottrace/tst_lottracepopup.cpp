@@ -11,6 +11,7 @@
 #include "controls/LookupComboBox.h"
 #include "lookup/TF_PesquisaGlobal7Report.h"
 #include "reportengine/layout/LaidOutPage.h"
+#include "reports/lottrace/LotCode.h"
 #include "reports/lottrace/form/TF_RRastreioLote.h"
 #include "viewer/PageDataHit.h"
 #include "viewer/PageView.h"
@@ -68,11 +69,27 @@ private slots:
     void init()
     {
         FixtureDatabase::takeBackendOfGlobalRow();
-        session.open();
-        multipleSearch = std::make_unique<TF_PesquisaGlobal7Report>(session.library.get());
-        session.form->setLotTraceOpener([this](QWidget *parent, double company, const QString &code) {
-            TF_RRastreioLote::openOn(*session.library, *session.search, *multipleSearch, parent, company, code);
+        // Order 100 also ships a quartered lot of an untraced slaughter lot
+        // (printed "-") and a lot with no trace at all (no code).
+        session.open(1, [](R209FormFixture &db) {
+            db.exec(QStringLiteral("INSERT INTO zovek_ven.produto VALUES (2, '56', 'Acém', NULL), (3, '57', 'Carcaça', 'cco'), "
+                                   "(4, '58', 'Cupim', NULL)"));
+            db.exec(QStringLiteral("INSERT INTO zovek_ven.item_pedido VALUES (2, 100, 2), (3, 100, 4)"));
+            db.exec(QStringLiteral("INSERT INTO zovek_ven.item_pedido_lote VALUES (2, 2), (3, 3)"));
+            db.exec(QStringLiteral("INSERT INTO zovek_pcp.lote_entrada(id_lote_entrada, id_item_pedido_lote, sequencial_produto, "
+                                   "data_validade, data_producao, quantidade, peso, tara_total) VALUES "
+                                   "(3, 2, 2, '2026-05-01 00:00:00', '2026-03-02 00:00:00', 1, 80, 1), "
+                                   "(4, 3, 4, '2026-05-01 00:00:00', '2026-03-02 00:00:00', 1, 12, 1)"));
+            db.exec(QStringLiteral("INSERT INTO zovek_pec.lote_abate VALUES (1, 0)"));
+            db.exec(QStringLiteral("INSERT INTO zovek_pec.registro_abate VALUES (1, 1, '2026-03-01 06:00:00')"));
+            db.exec(QStringLiteral("INSERT INTO zovek_pcp.quarteio VALUES (1, 1, 3, 3)"));
         });
+        multipleSearch = std::make_unique<TF_PesquisaGlobal7Report>(session.library.get());
+        session.form->setLotTraceOpener({[this](QWidget *parent, double company, const QString &code) {
+                                             TF_RRastreioLote::openOn(*session.library, *session.search, *multipleSearch,
+                                                                      parent, company, code);
+                                         },
+                                         &LotCode::refusal});
         session.form->edtDataInicial->setDate(R209FormFixture::Day);
         session.form->edtDataFinal->setDate(R209FormFixture::Day);
     }
@@ -87,16 +104,23 @@ private slots:
     {
         QTest::addColumn<QString>("pointedText");
         QTest::addColumn<bool>("offered");
-        QTest::newRow("traceability code") << Code << true;
-        QTest::newRow("product description") << QStringLiteral("Picanha") << true;
-        QTest::newRow("vehicle plate of the order") << QStringLiteral("ABC1D23") << false;
-        QTest::newRow("report title") << QStringLiteral("Rastreabilidade Expedição") << false;
+        QTest::addColumn<QString>("refusal"); // the tip of the item offered disabled
+        QTest::newRow("traceability code") << Code << true << QString();
+        QTest::newRow("product description") << QStringLiteral("Picanha") << true << QString();
+        QTest::newRow("line of an untraced lot") << QStringLiteral("Acém") << true
+                                                 << LotCode::refusal(QStringLiteral("-"));
+        QTest::newRow("line without code") << QStringLiteral("Cupim") << true
+                                           << QStringLiteral("Esta linha não tem código de rastreabilidade.");
+        QTest::newRow("vehicle plate of the order") << QStringLiteral("ABC1D23") << false << QString();
+        QTest::newRow("report title") << QStringLiteral("Rastreabilidade Expedição") << false << QString();
     }
     void popupOffersTheTrace()
     {
         QFETCH(QString, pointedText);
         QFETCH(bool, offered);
+        QFETCH(QString, refusal);
         QStringList menuTexts;
+        QString disabledTip;
         QStringList traced;
         bool ownMenu = false;
         int step = 0;
@@ -119,8 +143,13 @@ private slots:
                     step = 2;
                     return;
                 }
-                step = 1;
                 QAction *trace = menu->actions().constFirst();
+                if (!trace->isEnabled()) {
+                    disabledTip = trace->toolTip();
+                    step = 2;
+                    return;
+                }
+                step = 1;
                 QTimer::singleShot(0, trace, [trace] { trace->trigger(); });
                 return;
             }
@@ -149,6 +178,11 @@ private slots:
         QCOMPARE(menuTexts.value(0), QStringLiteral("Rastrear lote ..."));
         // The window's own items follow.
         QVERIFY(menuTexts.contains(QStringLiteral("Localizar ...")));
+        QCOMPARE(disabledTip, refusal);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(traced, QStringList());
+            return;
+        }
         QCOMPARE(traced, QStringList({QStringLiteral("CF_Preview7"), QStringLiteral("1"), Code, QStringLiteral("focused")}));
     }
 
