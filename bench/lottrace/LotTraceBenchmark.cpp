@@ -43,6 +43,7 @@
 #include "session/LibrarySettings.h"
 #include "dataset/PostgresDataSetReader.h"
 #include "session/SessionQueries.h"
+#include "session/StatementRows.h"
 #include "dataset/SqliteDataSetReader.h"
 #include "session/TGlobal_Library.h"
 #include "tools/DemoLogons.h"
@@ -242,9 +243,7 @@ void timeSearch(const QString &database, const QString &shown, int runs)
         QElapsedTimer timer;
         timer.start();
         const QString sql = searchStatement(connection);
-        const QSqlDatabase db = connection.database();
-        const r209::MemoryDataSet data = r209::SqliteDataSetReader::canRead(db) ? r209::SqliteDataSetReader::read(db, sql, {})
-                                                                                 : r209::PostgresDataSetReader::read(db, sql, {});
+        const r209::MemoryDataSet data = r209::StatementRows::read(connection, sql, {});
         times.append(double(timer.nsecsElapsed()) / 1e6);
         rows = data.rowCount();
     }

@@ -5,12 +5,11 @@
 #include "session/DatabaseConnection.h"
 #include "base/DateTimeValue.h"
 #include "base/Error.h"
-#include "dataset/PostgresDataSetReader.h"
 #include "session/CompanyQueries.h"
 #include "session/SessionQueries.h"
-#include "dataset/SqliteDataSetReader.h"
 #include "base/SqlDialect.h"
 #include "session/SqlCatalog.h"
+#include "session/StatementRows.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -88,25 +87,6 @@ void checkWindow(const QDate &from, const QDate &to, const QString &what)
 {
     if (from.isValid() && to.isValid() && from > to)
         throw Error(QStringLiteral("Atenção! No período de %1, a data final não pode ser menor que a inicial.").arg(what));
-}
-
-// Reads a statement's rows through the database's own client library, as
-// R209Query does; a server session that is gone is replaced once.
-MemoryDataSet readRows(DatabaseConnection &connection, const LotTraceQuery::Statement &statement,
-                       const QList<QMetaType> &types)
-{
-    for (bool retried = false;; retried = true) {
-        const QSqlDatabase database = connection.database();
-        try {
-            if (SqliteDataSetReader::canRead(database))
-                return SqliteDataSetReader::read(database, statement.text, statement.bindings, types);
-            return PostgresDataSetReader::read(database, statement.text, statement.bindings, types);
-        } catch (const Error &) {
-            if (!retried && connection.closeIfLost())
-                continue;
-            throw;
-        }
-    }
 }
 
 // The criteria checked, and what the two statements are run with.
@@ -188,7 +168,7 @@ LotTraceQuery::Statement LotTraceQuery::statement(DatabaseConnection &connection
 {
     const Prepared prepared = prepare(connection, criteria);
     const Statement &search = prepared.search;
-    const MemoryDataSet found = readRows(connection, search, {QMetaType(QMetaType::LongLong)});
+    const MemoryDataSet found = StatementRows::read(connection, search.text, search.bindings, {QMetaType(QMetaType::LongLong)});
     QStringList ids;
     for (qsizetype row = 0; row < found.rowCount(); ++row)
         ids.append(QString::number(found.value(row, 0).toLongLong()));
@@ -222,7 +202,8 @@ LotTraceQuery::Statement LotTraceQuery::statement(DatabaseConnection &connection
 
 MemoryDataSet LotTraceQuery::open(DatabaseConnection &connection, const LotTraceCriteria &criteria)
 {
-    return readRows(connection, statement(connection, criteria), declaredTypes());
+    const Statement lines = statement(connection, criteria);
+    return StatementRows::read(connection, lines.text, lines.bindings, declaredTypes());
 }
 
 } // namespace r209

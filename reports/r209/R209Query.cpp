@@ -4,9 +4,8 @@
 #include "session/DatabaseConnection.h"
 #include "base/DateTimeValue.h"
 #include "base/Error.h"
-#include "dataset/PostgresDataSetReader.h"
-#include "dataset/SqliteDataSetReader.h"
 #include "session/SqlCatalog.h"
+#include "session/StatementRows.h"
 
 #include <QDateTime>
 
@@ -61,22 +60,7 @@ MemoryDataSet R209Query::open(DatabaseConnection &connection, const R209Paramete
         {QStringLiteral(":SEQUENCIAL_PEDIDO"), parameters.sequencialPedido},
         {QStringLiteral(":SEQUENCIAL_ROMANEIO"), parameters.sequencialRomaneio},
     };
-    // Both databases are read through their own client library: the report
-    // reads tens of thousands of rows, and the driver's row cache and
-    // per-value conversions cost more than the statement itself. A server
-    // session that is gone is replaced once (see DatabaseConnection::closeIfLost).
-    for (bool retried = false;; retried = true) {
-        const QSqlDatabase database = connection.database();
-        try {
-            if (SqliteDataSetReader::canRead(database))
-                return SqliteDataSetReader::read(database, text, bindings, declaredTypes());
-            return PostgresDataSetReader::read(database, text, bindings, declaredTypes());
-        } catch (const Error &) {
-            if (!retried && connection.closeIfLost())
-                continue;
-            throw;
-        }
-    }
+    return StatementRows::read(connection, text, bindings, declaredTypes());
 }
 
 } // namespace r209
