@@ -19,6 +19,7 @@
 #include "tools/Interruption.h"
 #include "tools/ReportRequest.h"
 #include "tools/ToolOptions.h"
+#include "tools/ToolOutput.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -68,12 +69,8 @@ int runPdf(const QStringList &arguments)
     // A bad --png folder is refused before the PDF replaces anything.
     if (options.has(QStringLiteral("png")) && !r209::engine::ReportFileWriter::preparePngFolder(options.value(QStringLiteral("png")), &error))
         throw Error(error);
+    ToolOutput::pdf(run, outFile);
     const auto going = [](int) { return Interruption::received() == 0; };
-    Interruption::check();
-    if (!r209::engine::ReportFileWriter::writePdf(run, outFile, &error, going)) {
-        Interruption::check();
-        throw Error(error);
-    }
     if (options.has(QStringLiteral("png"))
         && !r209::engine::ReportFileWriter::writePngs(run, options.value(QStringLiteral("png")), 96, &error, going)) {
         Interruption::check();

@@ -4,13 +4,8 @@
 // report in a PDF file.
 
 #include "controls/ApplicationObject.h"
-#include "rowtables/CsvWriter.h"
-#include "rowtables/XlsxWriter.h"
 #include "reportengine/definition/DocumentInfo.h"
-#include "reportengine/files/FileErrorText.h"
-#include "reportengine/files/WholeFile.h"
 #include "reportengine/layout/ReportRun.h"
-#include "reportengine/painting/ReportFileWriter.h"
 #include "reports/lottrace/LotTraceCaptions.h"
 #include "reports/lottrace/LotTraceCriteria.h"
 #include "reports/lottrace/LotTraceQuery.h"
@@ -27,11 +22,9 @@
 #include "tools/NativePath.h"
 #include "tools/ToolLogon.h"
 #include "tools/ToolOptions.h"
+#include "tools/ToolOutput.h"
 
-#include <QFile>
 #include <QGuiApplication>
-#include <QSaveFile>
-#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -61,45 +54,6 @@ r209::LotTraceCriteria criteriaOf(const ToolOptions &options, double company)
     return criteria;
 }
 
-void writeCsv(const r209::MemoryDataSetRows &rows)
-{
-    QFile out;
-    if (!out.open(stdout, QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Não foi possível escrever as linhas na saída."));
-    // The same writer as r209 rows and the preview's CSV files.
-    const auto going = [](qsizetype, qsizetype) { return Interruption::received() == 0; };
-    const r209::exports::ExportResult result =
-        r209::exports::CsvWriter::write(out, rows, r209::LotTraceQuery::columnNames(), going);
-    Interruption::check();
-    if (!result.ok() || !out.flush() || std::ferror(stdout))
-        throw Error(QStringLiteral("Não foi possível escrever as linhas na saída."));
-}
-
-void writeWorkbook(const r209::MemoryDataSetRows &rows, const QString &outFile, const QString &author)
-{
-    r209::engine::DocumentInfo info;
-    info.title = r209::LotTraceTable::title();
-    info.author = author;
-    Interruption::check();
-    QSaveFile file(outFile);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(r209::engine::FileErrorText::writeFailed(outFile, errno, file.errorString()));
-    const auto going = [](qsizetype, qsizetype) { return Interruption::received() == 0; };
-    const r209::exports::ExportResult result =
-        r209::exports::XlsxWriter::write(file, rows, r209::LotTraceTable::layout(), info, going);
-    if (!result.ok()) {
-        file.cancelWriting();
-        Interruption::check();
-        throw Error(result.error);
-    }
-    QString error;
-    if (!r209::engine::WholeFile::commit(file, &error))
-        throw Error(error);
-    std::printf("%lld linhas gravadas em %s\n", static_cast<long long>(rows.rowCount()),
-                NativePath::shown(outFile).toUtf8().constData());
-}
-
 void writePdf(const r209::MemoryDataSetRows &rows, const QString &outFile, const r209::LotTraceCriteria &criteria,
               const QString &company, const QString &user, bool newPagePerCustomer)
 {
@@ -109,13 +63,7 @@ void writePdf(const r209::MemoryDataSetRows &rows, const QString &outFile, const
     r209::engine::ReportRun run(report.report(), reportRows);
     // Pages written to the file need not stay in memory.
     run.setRetainedPages(16);
-    QString error;
-    const auto going = [](int) { return Interruption::received() == 0; };
-    Interruption::check();
-    if (!r209::engine::ReportFileWriter::writePdf(run, outFile, &error, going)) {
-        Interruption::check();
-        throw Error(error);
-    }
+    ToolOutput::pdf(run, outFile);
     std::printf("%d páginas gravadas em %s\n", run.pageCount(), NativePath::shown(outFile).toUtf8().constData());
 }
 
@@ -156,12 +104,16 @@ int runTrace(const QStringList &arguments)
     const r209::MemoryDataSet dataSet = r209::LotTraceQuery::open(connection, criteria);
     const r209::MemoryDataSetRows rows(dataSet);
     const QString user = r209::R209SessionServices::fromConnection(connection).usuarioBanco();
-    if (outFile.isEmpty())
-        writeCsv(rows);
-    else if (pdf)
+    if (outFile.isEmpty()) {
+        ToolOutput::csv(rows, r209::LotTraceQuery::columnNames());
+    } else if (pdf) {
         writePdf(rows, outFile, criteria, CompanyCaption::of(connection, criteria.company), user,
                  options.flag(QStringLiteral("new-page-per-customer")));
-    else
-        writeWorkbook(rows, outFile, user);
+    } else {
+        r209::engine::DocumentInfo info;
+        info.title = r209::LotTraceTable::title();
+        info.author = user;
+        ToolOutput::workbook(outFile, rows, r209::LotTraceTable::layout(), info);
+    }
     return 0;
 }
