@@ -4,6 +4,7 @@
 #include "controls/Glyphs.h"
 #include "controls/HandlerGuard.h"
 #include "controls/SilentAbort.h"
+#include "viewer/ReportPrintJob.h"
 #include "viewer/TCF_Preview7.h"
 
 #include <QApplication>
@@ -167,16 +168,34 @@ void TCF_Print_Form7::Sair1Click(QObject *)
     B_Sair->click();
 }
 
-void TCF_Print_Form7::Preview(QObject *, engine::Report &Report, const engine::RowSource &Rows)
+void TCF_Print_Form7::Preview(QObject *, engine::Report &Report, const engine::RowSource &Rows,
+                              const PreviewDocument &Document)
 {
     CF_Preview7 = new TCF_Preview7(this);
     CF_Preview7->setObjectName(QStringLiteral("CF_Preview7"));
+    CF_Preview7->setDocument(Document);
     // Released on every way out.
     struct Release
     {
         ~Release() { delete std::exchange(CF_Preview7, nullptr); }
     } release;
     CF_Preview7->Execute(Report, Rows);
+}
+
+void TCF_Print_Form7::Print(engine::Report &Report, const engine::RowSource &Rows)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    ReportPrintJob::preparePrinter(printer, Report);
+    if (!choosePrinter(printer))
+        return;
+    ReportPrintJob::print(Report, Rows, printer, ReportPrintJob::chosenRange(printer, 1));
+}
+
+bool TCF_Print_Form7::choosePrinter(QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, this);
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace r209

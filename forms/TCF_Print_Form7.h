@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/TCF_Global_Form7.h"
+#include "viewer/PreviewDocument.h"
 
 #include <QPrinter>
 
@@ -41,8 +42,14 @@ public:
     ~TCF_Print_Form7() override;
 
     // Opens the preview window for the report, modally, and deletes it
-    // when the user closes it.
-    void Preview(QObject *Sender, engine::Report &Report, const engine::RowSource &Rows);
+    // when the user closes it. `Document` says what its save offers and
+    // the actions its popup menu adds.
+    void Preview(QObject *Sender, engine::Report &Report, const engine::RowSource &Rows,
+                 const PreviewDocument &Document = {});
+    // Prints the report on the printer and pages the print dialog chooses
+    // (nothing when it is cancelled), the same way as from the preview: a
+    // failed job or a range past the last page throws.
+    void Print(engine::Report &Report, const engine::RowSource &Rows);
 
     QToolButton *B_Visualiza = nullptr;
     QToolButton *B_Imprime = nullptr;
@@ -75,6 +82,9 @@ public:
     void Sair1Click(QObject *Sender);
 
 protected:
+    // The print dialog, which comes before printing; false when cancelled.
+    virtual bool choosePrinter(QPrinter &printer);
+
     // The handlers the guard calls; by default the two virtual handlers.
     ClickHandler EventoVisualizaFilho;
     ClickHandler EventoImprimeFilho;

@@ -18,14 +18,11 @@
 #include "base/Error.h"
 #include "session/SessionQueries.h"
 #include "session/TGlobal_Library.h"
-#include "viewer/ReportPrintJob.h"
-#include "viewer/TCF_Preview7.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintDialog>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QToolButton>
@@ -315,31 +312,13 @@ void TF_RRastreioLote::B_VisualizaClick(QObject *Sender)
     m_report->prepare(companyText(), LotTraceCaptions::criteria(chosen), GetUsuarioBanco(m_library.DBXConnection()),
                       ckbNovaPaginaCliente->isChecked());
     if (Sender == B_Visualiza) {
-        std::unique_ptr<TCF_Preview7> preview(new TCF_Preview7(this));
-        CF_Preview7 = preview.get();
         PreviewDocument document;
         document.fileBaseName = LotTraceCaptions::fileBaseName(chosen);
         document.table = LotTraceTable::layout();
-        preview->setDocument(document);
-        struct Release
-        {
-            ~Release() { CF_Preview7 = nullptr; }
-        } release;
-        preview->Execute(m_report->report(), rows);
-        return;
+        Preview(Sender, m_report->report(), rows, document);
+    } else {
+        Print(m_report->report(), rows);
     }
-    QPrinter printer(QPrinter::HighResolution);
-    ReportPrintJob::preparePrinter(printer, m_report->report());
-    if (!choosePrinter(printer))
-        return;
-    ReportPrintJob::print(m_report->report(), rows, printer, ReportPrintJob::chosenRange(printer, 1));
-}
-
-bool TF_RRastreioLote::choosePrinter(QPrinter &printer)
-{
-    QPrintDialog dialog(&printer, this);
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange);
-    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace r209

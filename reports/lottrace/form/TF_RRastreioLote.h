@@ -78,8 +78,6 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // The print dialog, which comes before printing; false when cancelled.
-    virtual bool choosePrinter(QPrinter &printer);
 
 private:
     void buildControls();

@@ -3,14 +3,12 @@
 #include "controls/DateEdit.h"
 #include "controls/HandlerGuard.h"
 #include "viewer/PreviewDataPoint.h"
-#include "viewer/TCF_Preview7.h"
 #include "controls/TNumEdit.h"
 #include "lookup/TF_PesquisaGlobal7.h"
 #include "reports/r209/MemoryDataSetRows.h"
 #include "reports/r209/R209Query.h"
 #include "reports/r209/R209Report.h"
 #include "reports/r209/R209Table.h"
-#include "viewer/ReportPrintJob.h"
 #include "controls/LookupComboBox.h"
 #include "base/Error.h"
 #include "session/CompanyQueries.h"
@@ -21,8 +19,6 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QStyle>
 #include <QToolButton>
 
@@ -254,8 +250,6 @@ void TF_RRastreabilidadeExpedicao::B_VisualizaClick(QObject *Sender)
     m_relatorio = R209Query::open(m_library.DBXConnection(), parameters);
     const MemoryDataSetRows rows(m_relatorio);
     if (Sender == B_Visualiza) {
-        std::unique_ptr<TCF_Preview7> preview(new TCF_Preview7(this));
-        CF_Preview7 = preview.get();
         PreviewDocument document{R209Table::fileBaseName(parameters.dataInicial, parameters.dataFinal), R209Table::layout(), {}};
         if (m_lotTraceOpener.open) {
             const double company = parameters.codigoEmpresa;
@@ -263,14 +257,9 @@ void TF_RRastreabilidadeExpedicao::B_VisualizaClick(QObject *Sender)
                 return previewActions(point, window, company);
             };
         }
-        preview->setDocument(document);
-        struct Release
-        {
-            ~Release() { CF_Preview7 = nullptr; }
-        } release;
-        preview->Execute(m_report->ppRelatorio(), rows);
+        Preview(Sender, m_report->ppRelatorio(), rows, document);
     } else {
-        printReport(rows);
+        Print(m_report->ppRelatorio(), rows);
     }
 }
 
@@ -302,24 +291,6 @@ QList<QAction *> TF_RRastreabilidadeExpedicao::previewActions(const PreviewDataP
     const auto open = m_lotTraceOpener.open;
     connectGuarded(trace, &QAction::triggered, window, [open, window, company, code] { open(window, company, code); });
     return {trace};
-}
-
-bool TF_RRastreabilidadeExpedicao::choosePrinter(QPrinter &printer)
-{
-    QPrintDialog dialog(&printer, this);
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange);
-    return dialog.exec() == QDialog::Accepted;
-}
-
-void TF_RRastreabilidadeExpedicao::printReport(const engine::RowSource &rows)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    ReportPrintJob::preparePrinter(printer, m_report->ppRelatorio());
-    if (!choosePrinter(printer))
-        return;
-    // The same path as printing from the preview: a failed job or a range
-    // past the last page is an error, never a silent success.
-    ReportPrintJob::print(m_report->ppRelatorio(), rows, printer, ReportPrintJob::chosenRange(printer, 1));
 }
 
 QString TF_RRastreabilidadeExpedicao::companyText() const

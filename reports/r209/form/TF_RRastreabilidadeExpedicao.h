@@ -85,8 +85,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    // The print dialog, which comes before printing; false when cancelled.
-    virtual bool choosePrinter(QPrinter &printer);
 
 private:
     void buildControls();
@@ -94,7 +92,6 @@ private:
     void ValidaDatas();
     void ValidaEmpresa();
     double companyKey() const;
-    void printReport(const engine::RowSource &rows);
 
     // What the report's print-time handlers read.
     QString companyText() const override;
