@@ -5,7 +5,7 @@
 
 #include "ErrorMessage.h"
 #include "ModalCatcher.h"
-#include "R209FormFixture.h"
+#include "FormSession.h"
 #include "controls/DateEdit.h"
 #include "controls/LookupComboBox.h"
 #include "controls/TNumEdit.h"
@@ -28,46 +28,6 @@ namespace {
 
 const QString Code = QStringLiteral("1234010326øøøø");
 const QString Required = QStringLiteral("Atenção! Informe a Rastreabilidade, o período de Abate ou o período de Produção.");
-
-// The form shown and active on a fresh R209FormFixture of the current backend.
-struct LotTraceSession
-{
-    void open(const std::function<void(R209FormFixture &)> &prepare = {},
-              const std::function<void(TF_RRastreioLote &)> &beforeShow = {})
-    {
-        close();
-        db = std::make_unique<R209FormFixture>();
-        if (prepare)
-            prepare(*db);
-        library = std::make_unique<TGlobal_Library>();
-        db->logOn(*library);
-        library->SetEmpresa(1);
-        search = std::make_unique<TF_PesquisaGlobal7>(library.get());
-        multipleSearch = std::make_unique<TF_PesquisaGlobal7Report>(library.get());
-        form = std::make_unique<TF_RRastreioLote>(*library, *search, *multipleSearch);
-        if (beforeShow)
-            beforeShow(*form);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    }
-    void close()
-    {
-        form.reset();
-        multipleSearch.reset();
-        search.reset();
-        library.reset();
-        db.reset();
-    }
-    ~LotTraceSession() { close(); }
-
-    std::unique_ptr<R209FormFixture> db;
-    std::unique_ptr<TGlobal_Library> library;
-    std::unique_ptr<TF_PesquisaGlobal7> search;
-    std::unique_ptr<TF_PesquisaGlobal7Report> multipleSearch;
-    std::unique_ptr<TF_RRastreioLote> form;
-};
 
 // What the code search listed, row by row: code, product, description, SIF,
 // slaughter, first and last billing day.
@@ -95,7 +55,7 @@ class LotTraceFormTest : public QObject
 {
     Q_OBJECT
 
-    LotTraceSession session;
+    FormSession<TF_RRastreioLote> session;
     std::unique_ptr<TF_RRastreioLote> &form = session.form;
 
     // Clicks Visualiza and returns the messages shown; fails on any other window.
@@ -137,7 +97,7 @@ private slots:
 
     void presetCodeAndCompany()
     {
-        session.open({}, [](TF_RRastreioLote &f) { f.preset(150, Code); });
+        session.open(1, {}, [](TF_RRastreioLote &f) { f.preset(150, Code); });
         QCOMPARE(form->cmbEmpresa->keyValue().toInt(), 150);
         QCOMPARE(form->cmbEmpresa->currentText(), QStringLiteral("(###) Zeta Alimentos"));
         QCOMPARE(form->edtRastreabilidade->text(), Code);
@@ -276,7 +236,7 @@ private slots:
         QFETCH(QDate, to);
         QFETCH(qint64, serverAheadDays);
         QFETCH(QStringList, expected);
-        session.open([&](R209FormFixture &db) { db.setClockOffset(serverAheadDays * 86400); });
+        session.open(1, [&](R209FormFixture &db) { db.setClockOffset(serverAheadDays * 86400); });
         if (from.isValid()) {
             form->edtFaturamentoInicial->setDate(from);
             form->edtFaturamentoFinal->setDate(to);
@@ -316,7 +276,7 @@ private slots:
 
     void companyTheUserMayNotUse()
     {
-        session.open({}, [](TF_RRastreioLote &f) { f.preset(2, Code); });
+        session.open(1, {}, [](TF_RRastreioLote &f) { f.preset(2, Code); });
         QCOMPARE(visualize(), QStringList{QStringLiteral("Atenção! Informe uma Empresa que o usuário pode usar.")});
         QCOMPARE(form->focusWidget(), form->cmbEmpresa);
     }

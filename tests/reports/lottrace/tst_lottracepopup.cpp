@@ -62,7 +62,6 @@ class LotTracePopupTest : public QObject
     Q_OBJECT
 
     R209FormSession<> session;
-    std::unique_ptr<TF_PesquisaGlobal7Report> multipleSearch;
 
 private slots:
     void initTestCase_data() { FixtureDatabase::addBackendRows(); }
@@ -84,21 +83,15 @@ private slots:
             db.exec(QStringLiteral("INSERT INTO zovek_pec.registro_abate VALUES (1, 1, '2026-03-01 06:00:00')"));
             db.exec(QStringLiteral("INSERT INTO zovek_pcp.quarteio VALUES (1, 1, 3, 3)"));
         });
-        multipleSearch = std::make_unique<TF_PesquisaGlobal7Report>(session.library.get());
         session.form->setLotTraceOpener({[this](QWidget *parent, double company, const QString &code) {
-                                             TF_RRastreioLote::openOn(*session.library, *session.search, *multipleSearch,
+                                             TF_RRastreioLote::openOn(*session.library, *session.search, *session.multipleSearch,
                                                                       parent, company, code);
                                          },
                                          &LotCode::refusal});
         session.form->edtDataInicial->setDate(R209FormFixture::Day);
         session.form->edtDataFinal->setDate(R209FormFixture::Day);
     }
-    void cleanup()
-    {
-        session.form.reset();
-        multipleSearch.reset();
-        session.close();
-    }
+    void cleanup() { session.close(); }
 
     void popupOffersTheTrace_data()
     {
