@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,18 @@ struct TableLayout
     QStringList summedFields;
     QString grandTotalCaption;
     QString totalsSheetName;
+
+    // Columns of `fields` in order, each with its caption and number
+    // format from `captionsAndFormats` (one pair per field).
+    static QList<TableColumn> columnsOf(const QStringList &fields,
+                                        const QList<QPair<QString, QString>> &captionsAndFormats)
+    {
+        Q_ASSERT(fields.size() == captionsAndFormats.size());
+        QList<TableColumn> columns;
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            columns.append({fields[i], captionsAndFormats[i].first, captionsAndFormats[i].second});
+        return columns;
+    }
 
     QStringList fields() const
     {

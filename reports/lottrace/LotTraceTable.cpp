@@ -49,9 +49,7 @@ exports::TableLayout build()
         {QStringLiteral("Peso Bruto"), Weight},
         {QStringLiteral("Dentro da Validade"), QString()},
     };
-    Q_ASSERT(columns.size() == fields.size());
-    for (int i = 0; i < fields.size(); ++i)
-        table.columns.append({fields[i], columns[i].first, columns[i].second});
+    table.columns = exports::TableLayout::columnsOf(fields, columns);
     table.totalLevels = {{QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("Total Cliente")}};
     table.summedFields = {QStringLiteral("QUANTIDADE"), QStringLiteral("PESO_LIQUIDO"), QStringLiteral("PESO_BRUTO")};
     table.grandTotalCaption = QStringLiteral("Total Geral");

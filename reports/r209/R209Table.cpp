@@ -42,9 +42,7 @@ exports::TableLayout build()
         {QStringLiteral("Peso Bruto"), Weight},
         {QStringLiteral("Linha do Produto"), Code},
     };
-    Q_ASSERT(columns.size() == fields.size());
-    for (int i = 0; i < fields.size(); ++i)
-        table.columns.append({fields[i], columns[i].first, columns[i].second});
+    table.columns = exports::TableLayout::columnsOf(fields, columns);
     table.totalLevels = {
         {QStringLiteral("SEQUENCIAL_PEDIDO"), QStringLiteral("Total Pedido")},
         {QStringLiteral("CODIGO_SIF"), QStringLiteral("Total SIF")},
