@@ -162,8 +162,13 @@ void DemoDatabase::writeCustomers()
 // kept shipping (offal keeps for months) and with the customers of each.
 QDate DemoDatabase::randomDay()
 {
-    const QDate first = QDate(m_today.year(), m_today.month(), 1).addMonths(-HistoryMonths);
+    const QDate first = firstBillingDay(m_today);
     return first.addDays(m_random.between(0, int(first.daysTo(m_today))));
+}
+
+QDate DemoDatabase::firstBillingDay(const QDate &today)
+{
+    return QDate(today.year(), today.month(), 1).addMonths(-HistoryMonths);
 }
 
 void DemoDatabase::writeOrders()

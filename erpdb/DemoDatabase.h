@@ -57,6 +57,10 @@ public:
     // database), with the demo user DEMO and the passwords of `options`.
     static Summary create(const QString &folder, const Options &options);
 
+    // The first day a demo made on `today` may bill on: the first of the
+    // month HistoryMonths before today's.
+    static QDate firstBillingDay(const QDate &today);
+
 private:
     struct Batch
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FixtureDatabase.h"
+#include "erpdb/DemoDatabase.h"
 
 #include <QDate>
 #include <QString>
@@ -14,9 +15,8 @@ public:
     static inline const QString Password = QStringLiteral("senha-demo-de-teste");
     static constexpr int Orders = 300;
     static inline const QDate Today = QDate(2024, 6, 14);
-    // The first day the demo may bill on: its history is this month and the
-    // twelve before it.
-    static inline const QDate FirstDay = QDate(2023, 6, 1);
+    // The first day the demo may bill on.
+    static inline const QDate FirstDay = r209::DemoDatabase::firstBillingDay(Today);
 
     static const DemoFixture &get(FixtureDatabase::Backend backend);
 

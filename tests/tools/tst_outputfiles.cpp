@@ -7,6 +7,8 @@
 #include "ToolDemo.h"
 #include "ToolProcess.h"
 
+#include "erpdb/DemoDatabase.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -130,7 +132,7 @@ private:
 void OutputFilesTest::initTestCase()
 {
     const QDate today = QDate::currentDate();
-    m_from = QDate(today.year(), today.month(), 1).addMonths(-12).toString(QStringLiteral("dd/MM/yyyy"));
+    m_from = r209::DemoDatabase::firstBillingDay(today).toString(QStringLiteral("dd/MM/yyyy"));
     m_to = QDate(today.year(), today.month(), today.daysInMonth()).toString(QStringLiteral("dd/MM/yyyy"));
     m_demo = std::make_unique<ToolDemo>(FixtureDatabase::Backend::Embedded, QStringList{QStringLiteral("--orders"), QStringLiteral("40")});
     QVERIFY2(m_demo->made.exitCode == 0, qPrintable(m_demo->made.errText()));

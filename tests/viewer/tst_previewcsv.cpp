@@ -4,6 +4,7 @@
 #include "ToolDemo.h"
 #include "ToolProcess.h"
 
+#include "erpdb/DemoDatabase.h"
 #include "reports/r209/MemoryDataSetRows.h"
 #include "reports/r209/R209FormValues.h"
 #include "reports/r209/R209Query.h"
@@ -67,7 +68,7 @@ private:
 void PreviewCsvTest::initTestCase()
 {
     const QDate today = QDate::currentDate();
-    m_from = QDate(today.year(), today.month(), 1).addMonths(-12);
+    m_from = r209::DemoDatabase::firstBillingDay(today);
     m_to = QDate(today.year(), today.month(), today.daysInMonth());
 }
 

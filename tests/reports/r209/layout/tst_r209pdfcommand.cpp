@@ -2,6 +2,8 @@
 #include "ToolDemo.h"
 #include "ToolProcess.h"
 
+#include "erpdb/DemoDatabase.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -107,9 +109,9 @@ private:
 
 void R209PdfCommandTest::initTestCase()
 {
-    // The demo bills orders over this month and the twelve before it.
+    // The demo's whole history.
     const QDate today = QDate::currentDate();
-    m_from = QDate(today.year(), today.month(), 1).addMonths(-12).toString(QStringLiteral("dd/MM/yyyy"));
+    m_from = r209::DemoDatabase::firstBillingDay(today).toString(QStringLiteral("dd/MM/yyyy"));
     m_to = QDate(today.year(), today.month(), today.daysInMonth()).toString(QStringLiteral("dd/MM/yyyy"));
 }
 

@@ -6,6 +6,7 @@
 #include "ToolDemo.h"
 #include "ToolProcess.h"
 
+#include "erpdb/DemoDatabase.h"
 #include "erpdb/EmbeddedDatabase.h"
 #include "session/LibrarySettings.h"
 
@@ -265,22 +266,23 @@ void TestR209Rows::demoDatabase()
         QSet<QString> months;
         while (q.next())
             months.insert(q.value(0).toString().left(7));
-        const QDate first = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).addMonths(-12);
+        const QDate first = r209::DemoDatabase::firstBillingDay(QDate::currentDate());
         QSet<QString> expectedMonths;
-        for (int back = 0; back <= 12; ++back)
+        for (int back = 0; back <= r209::DemoDatabase::HistoryMonths; ++back)
             expectedMonths.insert(first.addMonths(back).toString(QStringLiteral("yyyy-MM")));
         QCOMPARE(months, expectedMonths);
     }
 
     const QDate today = QDate::currentDate();
     const QDate thisMonth(today.year(), today.month(), 1);
+    const QDate firstDay = r209::DemoDatabase::firstBillingDay(today);
     struct Range
     {
         QDate from, to;
     };
     const QList<Range> ranges{{thisMonth, today}, {thisMonth.addMonths(-1), thisMonth.addDays(-1)},
-                              {thisMonth.addMonths(-12), thisMonth.addMonths(-11).addDays(-1)},
-                              {thisMonth.addMonths(-12), today}};
+                              {firstDay, firstDay.addMonths(1).addDays(-1)},
+                              {firstDay, today}};
     QString firstReport;
     for (int company = 1; company <= 4; ++company) {
         for (const Range &range : ranges) {

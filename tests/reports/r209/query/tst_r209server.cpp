@@ -8,6 +8,7 @@
 #include "ErrorMessage.h"
 #include "ReportFixture.h"
 #include "ToolProcess.h"
+#include "erpdb/DemoDatabase.h"
 #include "erpdb/EmbeddedDatabase.h"
 #include "erpdb/PostgresDatabase.h"
 #include "erpdb/PostgresInstaller.h"
@@ -334,7 +335,7 @@ private slots:
         };
         const bool onServer = made.constFirst().startsWith(QStringLiteral("postgres"));
         const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-        const QString from = QDate::currentDate().addMonths(-13).toString(QStringLiteral("dd/MM/yyyy"));
+        const QString from = r209::DemoDatabase::firstBillingDay(QDate::currentDate()).toString(QStringLiteral("dd/MM/yyyy"));
         // The demo user's login belongs to the whole server: other test
         // processes wait on the lock while it has the demos' passwords.
         const auto work = [&] {
