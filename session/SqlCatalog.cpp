@@ -22,8 +22,7 @@ QString folderOf(SqlDialect dialect)
     return {};
 }
 
-QString assemble(const QStringList &folders, SqlDialect dialect, const QString &name,
-                 const QHash<QString, QString> &given, int depth)
+QString assemble(const QStringList &folders, SqlDialect dialect, const QString &name, int depth)
 {
     // Parts hold parts a level or two deep; more means a part names itself.
     if (depth > 8)
@@ -46,7 +45,7 @@ QString assemble(const QStringList &folders, SqlDialect dialect, const QString &
         const QRegularExpressionMatch match = it.next();
         const QString part = match.captured(1);
         result += QStringView(text).mid(done, match.capturedStart() - done);
-        result += given.contains(part) ? given.value(part) : assemble(folders, dialect, part, given, depth + 1);
+        result += assemble(folders, dialect, part, depth + 1);
         done = match.capturedEnd();
     }
     result += QStringView(text).mid(done);
@@ -75,10 +74,9 @@ QString SqlCatalog::text(const QString &folder, SqlDialect dialect, const QStrin
     return text;
 }
 
-QString SqlCatalog::assembled(const QStringList &folders, SqlDialect dialect, const QString &name,
-                              const QHash<QString, QString> &given)
+QString SqlCatalog::assembled(const QStringList &folders, SqlDialect dialect, const QString &name)
 {
-    return assemble(folders, dialect, name, given, 0);
+    return assemble(folders, dialect, name, 0);
 }
 
 QStringList SqlCatalog::lines(const QString &folder, SqlDialect dialect, const QString &name)

@@ -2,7 +2,6 @@
 
 #include "base/SqlDialect.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -25,12 +24,10 @@ public:
     // The same text as its list of lines (the form in which forms append SQL).
     static QStringList lines(const QString &folder, SqlDialect dialect, const QString &name);
     // Statement `name` with its parts put in, so that statements sharing
-    // rules write them once. Every {{part}} in a text stands for the text
-    // `given` holds under that name (pieces the caller builds), else for the
+    // rules write them once. Every {{part}} in a text stands for the
     // statement file `part` of the first of `folders` that has one, itself
     // assembled. Throws r209::Error when a statement or part is absent.
-    static QString assembled(const QStringList &folders, SqlDialect dialect, const QString &name,
-                             const QHash<QString, QString> &given = {});
+    static QString assembled(const QStringList &folders, SqlDialect dialect, const QString &name);
 };
 
 } // namespace r209
