@@ -20,6 +20,9 @@ struct LotTraceCriteria
     QDate billingFrom, billingTo;         // null: the whole history
     bool unexpiredOnly = false; // only lines with expiry on or after `today`
     QDate today;                // the server's date: expiry mark and filter are measured against it
+
+    bool hasSlaughterWindow() const { return slaughterFrom.isValid() || slaughterTo.isValid(); }
+    bool hasProductionWindow() const { return productionFrom.isValid() || productionTo.isValid(); }
 };
 
 } // namespace r209

@@ -99,9 +99,8 @@ struct Prepared
 
 Prepared prepare(DatabaseConnection &connection, const LotTraceCriteria &criteria)
 {
-    const bool slaughterWindow = criteria.slaughterFrom.isValid() || criteria.slaughterTo.isValid();
-    const bool productionWindow = criteria.productionFrom.isValid() || criteria.productionTo.isValid();
-    if (criteria.codes.isEmpty() && !slaughterWindow && !productionWindow)
+    const bool slaughterWindow = criteria.hasSlaughterWindow();
+    if (criteria.codes.isEmpty() && !slaughterWindow && !criteria.hasProductionWindow())
         throw Error(QStringLiteral("Informe ao menos um código de rastreabilidade, o período de abate ou o de produção."));
     checkWindow(criteria.slaughterFrom, criteria.slaughterTo, QStringLiteral("abate"));
     checkWindow(criteria.productionFrom, criteria.productionTo, QStringLiteral("produção"));
@@ -176,8 +175,6 @@ LotTraceQuery::Statement LotTraceQuery::statement(DatabaseConnection &connection
     // A JSON array for SQLite's json_each, an array literal for the server.
     const QString candidates = dialect == SqlDialect::Sqlite ? QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')
                                                              : QLatin1Char('{') + ids.join(QLatin1Char(',')) + QLatin1Char('}');
-    const bool slaughterWindow = criteria.slaughterFrom.isValid() || criteria.slaughterTo.isValid();
-    const bool productionWindow = criteria.productionFrom.isValid() || criteria.productionTo.isValid();
     Statement statement;
     statement.text = SqlCatalog::assembled({Folder, R209Statements::Folder}, dialect, QStringLiteral("lottrace_linhas"));
     statement.bindings = search.bindings;
@@ -191,8 +188,8 @@ LotTraceQuery::Statement LotTraceQuery::statement(DatabaseConnection &connection
         {QStringLiteral(":FILTRA_CODIGOS"), criteria.codes.isEmpty() ? 0 : 1},
         {QStringLiteral(":SIF"), criteria.sif == 0 ? QString(QLatin1String("")) : QString::number(criteria.sif)},
         {QStringLiteral(":FILTRA_PRODUTO"), criteria.product.trimmed().isEmpty() ? 0 : 1},
-        {QStringLiteral(":FILTRA_ABATE"), slaughterWindow ? 1 : 0},
-        {QStringLiteral(":FILTRA_PRODUCAO"), productionWindow ? 1 : 0},
+        {QStringLiteral(":FILTRA_ABATE"), criteria.hasSlaughterWindow() ? 1 : 0},
+        {QStringLiteral(":FILTRA_PRODUCAO"), criteria.hasProductionWindow() ? 1 : 0},
         {QStringLiteral(":SO_VALIDOS"), criteria.unexpiredOnly ? 1 : 0},
         {QStringLiteral(":PRODUTO"), prepared.product},
         {QStringLiteral(":HOJE"), dayText(prepared.today)},

@@ -15,7 +15,6 @@
 #include "reports/lottrace/LotTraceTable.h"
 #include "reports/r209/MemoryDataSetRows.h"
 #include "session/CompanyQueries.h"
-#include "base/Error.h"
 #include "session/SessionQueries.h"
 #include "session/TGlobal_Library.h"
 
@@ -233,17 +232,13 @@ LotTraceCriteria TF_RRastreioLote::criteria()
     criteria.slaughterTo = dateOf(edtAbateFinal);
     criteria.productionFrom = dateOf(edtProducaoInicial);
     criteria.productionTo = dateOf(edtProducaoFinal);
-    const bool slaughterWindow = criteria.slaughterFrom.isValid() || criteria.slaughterTo.isValid();
-    const bool productionWindow = criteria.productionFrom.isValid() || criteria.productionTo.isValid();
-    if (criteria.codes.isEmpty() && !slaughterWindow && !productionWindow)
+    if (criteria.codes.isEmpty() && !criteria.hasSlaughterWindow() && !criteria.hasProductionWindow())
         refuse(QStringLiteral("Atenção! Informe a Rastreabilidade, o período de Abate ou o período de Produção."),
                false, edtRastreabilidade);
     for (const QString &code : std::as_const(criteria.codes)) {
-        try {
-            LotCode::parse(code);
-        } catch (const Error &error) {
-            refuse(error.message(), false, edtRastreabilidade);
-        }
+        const QString refused = LotCode::refusal(code);
+        if (!refused.isEmpty())
+            refuse(refused, false, edtRastreabilidade);
     }
     checkRange(edtAbateInicial, edtAbateFinal);
     checkRange(edtProducaoInicial, edtProducaoFinal);
