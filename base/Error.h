@@ -14,16 +14,21 @@ namespace r209 {
 class Error : public std::exception
 {
 public:
-    explicit Error(QString message)
+    // `sqlState`: the SQLSTATE of a server statement's failure, for the
+    // callers that tell some failures apart; empty otherwise.
+    explicit Error(QString message, QString sqlState = QString())
         : m_message(std::move(message))
+        , m_sqlState(std::move(sqlState))
         , m_utf8(m_message.toUtf8())
     {
     }
     const QString &message() const noexcept { return m_message; }
+    const QString &sqlState() const noexcept { return m_sqlState; }
     const char *what() const noexcept override { return m_utf8.constData(); }
 
 private:
     QString m_message;
+    QString m_sqlState;
     QByteArray m_utf8;
 };
 

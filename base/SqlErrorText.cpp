@@ -5,15 +5,14 @@
 
 namespace r209 {
 
-QString SqlErrorText::of(const QSqlError &error)
+QString SqlErrorText::of(const QString &message, const QString &sqlState)
 {
     // PostgreSQL's SQLSTATEs of a statement stopped from outside.
-    const QString state = error.nativeErrorCode();
-    if (state == QLatin1String("57014"))
+    if (sqlState == QLatin1String("57014"))
         return QStringLiteral("A consulta foi cancelada no servidor.");
-    if (state.startsWith(QLatin1String("57P")))
+    if (sqlState.startsWith(QLatin1String("57P")))
         return QStringLiteral("A conexão com o servidor foi encerrada pelo servidor.");
-    QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    QString text = message;
     // A connection lost at the wrong moment leaves libpq nothing to say: the
     // failure is still told in words, never as an empty line.
     if (text.trimmed().isEmpty())
@@ -27,6 +26,11 @@ QString SqlErrorText::of(const QSqlError &error)
     // SQLSTATE follow on lines of their own.
     const qsizetype end = text.indexOf(QLatin1Char('\n'));
     return (end < 0 ? text : text.left(end)).trimmed();
+}
+
+QString SqlErrorText::of(const QSqlError &error)
+{
+    return of(error.databaseText().isEmpty() ? error.text() : error.databaseText(), error.nativeErrorCode());
 }
 
 } // namespace r209

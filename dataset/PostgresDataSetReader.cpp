@@ -1,6 +1,5 @@
 #include "dataset/PostgresDataSetReader.h"
 
-#include "erpdb/PostgresDatabase.h"
 #include "base/SqlErrorText.h"
 #include "dataset/DataSetBuilder.h"
 #include "base/Error.h"
@@ -10,8 +9,6 @@
 #include "dataset/TypeMap.h"
 
 #include <QByteArray>
-#include <QSqlDriver>
-#include <QSqlError>
 #include <QSqlField>
 #include <libpq-fe.h>
 
@@ -23,13 +20,6 @@
 namespace r209 {
 
 namespace {
-
-PGconn *connectionOf(const QSqlDatabase &database)
-{
-    if (!database.isOpen() || !database.driver() || database.driver()->dbmsType() != QSqlDriver::PostgreSQL)
-        return nullptr;
-    return static_cast<PGconn *>(PostgresDatabase::nativeHandle(database));
-}
 
 struct ResultDeleter
 {
@@ -44,8 +34,7 @@ Error errorOf(PGconn *connection, const PGresult *result)
     if (!message || !*message)
         message = PQerrorMessage(connection);
     const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-    return Error(SqlErrorText::of(QSqlError(QString(), QString::fromUtf8(message).trimmed(), QSqlError::StatementError,
-                                            state ? QString::fromLatin1(state) : QString())));
+    return Error(SqlErrorText::of(QString::fromUtf8(message).trimmed(), QString::fromLatin1(state)), QString::fromLatin1(state));
 }
 
 // The statement sent and not yet read to its end. Leaving early (a value
@@ -89,29 +78,12 @@ private:
 
 } // namespace
 
-bool PostgresDataSetReader::canRead(const QSqlDatabase &database)
-{
-    return connectionOf(database) != nullptr;
-}
-
-MemoryDataSet PostgresDataSetReader::read(const QSqlDatabase &database, const QString &statementText,
+MemoryDataSet PostgresDataSetReader::read(PGconn *connection, const QString &statementText,
                                           const QList<StatementBinding> &bindings, const QList<QMetaType> &declaredTypes)
 {
-    PGconn *connection = connectionOf(database);
-    if (!connection)
-        throw Error(QStringLiteral("Driver PostgreSQL sem acesso ao banco."));
     const PostgresPlaceholderLexer::NumberedStatement statement = PostgresPlaceholderLexer::numbered(statementText);
     const PostgresParameters parameters(statement.names, bindings);
 
-    // The driver's forward-only queries leave the connection busy until their
-    // last result is read, which an open or finished query need not have
-    // done. As PQexec and the driver's own next statement do, what is left
-    // unread is discarded first (an error among it, such as the end of a
-    // killed backend, then shows in the send below).
-    if (PQtransactionStatus(connection) == PQTRANS_ACTIVE) {
-        while (PGresult *rest = PQgetResult(connection))
-            PQclear(rest);
-    }
     const QByteArray text = statement.text.toUtf8();
     if (!PQsendQueryParams(connection, text.constData(), parameters.count(), nullptr, parameters.values(),
                            parameters.lengths(), parameters.formats(), 0)) {

@@ -5,16 +5,18 @@
 
 #include <QList>
 #include <QMetaType>
-#include <QSqlDatabase>
 #include <QString>
+
+struct pg_conn;
 
 namespace r209 {
 
-// Runs one statement on a PostgreSQL connection of Qt's QPSQL driver straight
-// through libpq and reads every row into a MemoryDataSet. It gives the same
-// values and types as MemoryDataSet::read over a QSqlQuery on the same
-// connection, without the driver's per-value QVariant round trips: each
-// value goes from libpq's text to the column's type in one step. Rows arrive
+// Runs one statement on a libpq connection and reads every row into a
+// MemoryDataSet. It gives the same values and types as MemoryDataSet::read
+// over a QSqlQuery of Qt's QPSQL driver, without the driver's per-value
+// QVariant round trips: each value goes from libpq's text to the column's
+// type in one step. The statement is unnamed (nothing prepared outlives it,
+// which a transaction-mode connection pooler needs). Rows arrive
 // one at a time (libpq's single-row mode), so the client never holds the
 // whole result twice. Equal texts in consecutive rows of a column share one
 // string.
@@ -28,11 +30,9 @@ namespace r209 {
 class PostgresDataSetReader
 {
 public:
-    // True when `database` is an open QPSQL connection this reader can use.
-    static bool canRead(const QSqlDatabase &database);
     // Throws r209::Error with the server's message as SqlErrorText words it;
     // a statement stopped half way leaves the connection idle and usable.
-    static MemoryDataSet read(const QSqlDatabase &database, const QString &statement,
+    static MemoryDataSet read(pg_conn *connection, const QString &statement,
                               const QList<StatementBinding> &bindings, const QList<QMetaType> &declaredTypes = {});
 };
 

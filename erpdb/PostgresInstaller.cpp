@@ -1,25 +1,23 @@
 #include "erpdb/PostgresInstaller.h"
 
+#include "base/Error.h"
 #include "erpdb/EmbeddedDatabase.h"
 #include "erpdb/EmbeddedSchema.h"
-#include "erpdb/PostgresDatabase.h"
-#include "erpdb/PostgresUri.h"
+#include "erpdb/PostgresConnection.h"
+#include "erpdb/PostgresConnectionText.h"
 #include "erpdb/RoleProof.h"
 #include "erpdb/ScramVerifier.h"
 #include "base/SqlErrorText.h"
-#include "base/Error.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
 #include <atomic>
 #include <utility>
-#include <libpq-fe.h>
 
 namespace r209 {
 
@@ -57,35 +55,51 @@ struct InstallNames
     }
 };
 
-void run(QSqlDatabase &db, const QString &sql, const QString &what)
+// The administrator's transaction on the server.
+struct Admin
 {
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        throw Error(QStringLiteral("%1: %2").arg(what, SqlErrorText::of(q.lastError())));
-}
+    PostgresConnection &db;
+    bool superuser;
 
-bool exists(QSqlDatabase &db, const QString &sql, const QString &value)
-{
-    QSqlQuery q(db);
-    q.prepare(sql);
-    q.addBindValue(value);
-    if (!q.exec())
-        throw Error(SqlErrorText::of(q.lastError()));
-    return q.next();
-}
+    void run(const QString &sql, const QString &what) const { db.execute(sql, what); }
+    QString value(const QString &sql, const QStringList &values = {}) const { return db.value(sql, values); }
+    bool exists(const QString &sql, const QStringList &values = {}) const { return !db.rows(sql, values).isEmpty(); }
+    QString identifier(const QString &name) const { return value(QStringLiteral("SELECT quote_ident($1)"), {name}); }
 
-QString identifier(QSqlDatabase &db, const QString &name)
-{
-    return db.driver()->escapeIdentifier(name, QSqlDriver::TableName);
-}
+    // A statement that carries a password verifier. The server's statement
+    // log would show it (and, when it fails, the statement with its error):
+    // a superuser switches both off for this one statement.
+    void runUnlogged(const QString &sql, const QString &what) const
+    {
+        if (!superuser) {
+            run(sql, what);
+            return;
+        }
+        const QList<QStringList> saved = db.rows(QStringLiteral(
+            "SELECT current_setting('log_statement'), current_setting('log_min_error_statement'), "
+            "current_setting('log_min_duration_statement')"));
+        // Separate round trips: the server decides whether to log a query
+        // string when it arrives, with the settings of that moment.
+        run(QStringLiteral("SET LOCAL log_statement = 'none'; SET LOCAL log_min_error_statement = 'panic'; "
+                           "SET LOCAL log_min_duration_statement = -1"),
+            what);
+        run(sql, what);
+        db.rows(QStringLiteral("SELECT set_config('log_statement', $1, true), set_config('log_min_error_statement', $2, true), "
+                               "set_config('log_min_duration_statement', $3, true)"),
+                saved.constFirst());
+    }
 
-QString firstText(QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        throw Error(SqlErrorText::of(q.lastError()));
-    return q.next() ? q.value(0).toString() : QString();
-}
+    // Runs `work` as a member of the install's owner role, which an
+    // administrator who is no superuser holds only for that while.
+    void asOwner(const QString &owner, const std::function<void()> &work) const
+    {
+        if (!superuser)
+            run(QStringLiteral("GRANT %1 TO CURRENT_USER").arg(owner), QStringLiteral("Permissão do instalador"));
+        work();
+        if (!superuser)
+            run(QStringLiteral("REVOKE %1 FROM CURRENT_USER").arg(owner), QStringLiteral("Permissão do instalador"));
+    }
+};
 
 // 16 lower-case hex digits: role names stay short and need no quoting.
 QString newInstallId()
@@ -97,49 +111,66 @@ QString newInstallId()
 
 // pgcrypto's schema in this database, installing it (a trusted extension)
 // into a schema of its own when it is not there yet.
-QString cryptoSchema(QSqlDatabase &db)
+QString cryptoSchema(const Admin &admin)
 {
-    const QString present = firstText(db, QStringLiteral("SELECT extnamespace::regnamespace::text FROM pg_extension WHERE extname = 'pgcrypto'"));
+    const QString present = admin.value(QStringLiteral("SELECT extnamespace::regnamespace::text FROM pg_extension WHERE extname = 'pgcrypto'"));
     if (!present.isEmpty())
         return present;
-    run(db, QStringLiteral("CREATE SCHEMA IF NOT EXISTS zovek_cripto"), QStringLiteral("Criação do esquema zovek_cripto"));
-    run(db, QStringLiteral("CREATE EXTENSION pgcrypto SCHEMA zovek_cripto"), QStringLiteral("Extensão pgcrypto"));
+    admin.run(QStringLiteral("CREATE SCHEMA IF NOT EXISTS zovek_cripto"), QStringLiteral("Criação do esquema zovek_cripto"));
+    admin.run(QStringLiteral("CREATE EXTENSION pgcrypto SCHEMA zovek_cripto"), QStringLiteral("Extensão pgcrypto"));
     return QStringLiteral("zovek_cripto");
 }
 
-QString readerOf(QSqlDatabase &db)
+QString installIdOf(const Admin &admin)
 {
-    return PostgresInstaller::readerRole(firstText(db, QStringLiteral("SELECT id FROM zovek.instalacao")));
+    return admin.value(QStringLiteral("SELECT id FROM zovek.instalacao"));
 }
 
-void installLogin(QSqlDatabase &db, const QString &user, const QString &password)
+// The login of an ERP user, member of the install's reading role, and the
+// ERP user itself.
+void installLogin(const Admin &admin, const QString &installId, const QString &user, const QString &password)
 {
-    const QString role = PostgresDatabase::roleNameOf(user);
+    const QString role = PostgresConnection::roleNameOf(user);
     static const QRegularExpression plainName(QStringLiteral("^[a-z_][a-z0-9_$]{0,62}$"));
     if (!plainName.match(role).hasMatch())
         throw Error(QStringLiteral("Nome de usuário inválido para o servidor: use letras, dígitos e _."));
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = ?"));
-    q.addBindValue(role);
-    if (!q.exec())
-        throw Error(SqlErrorText::of(q.lastError()));
-    const bool present = q.next();
-    if (present && q.value(0).toBool())
+    if (password.isEmpty())
+        throw Error(QStringLiteral("A senha do usuário %1 não pode ser vazia.").arg(user));
+    const QList<QStringList> found = admin.db.rows(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = $1"), {role});
+    const bool present = !found.isEmpty();
+    if (present && found.constFirst().constFirst() == QLatin1String("t"))
         throw Error(QStringLiteral("O usuário %1 já existe no servidor como superusuário; escolha outro usuário para o ERP.").arg(user));
     // The verifier is made here: the password never reaches the server.
-    const QString verifier = ScramVerifier::make(password);
-    run(db, QStringLiteral("%1 ROLE %2 LOGIN PASSWORD '%3'")
-                .arg(present ? QStringLiteral("ALTER") : QStringLiteral("CREATE"), identifier(db, role), verifier),
-        QStringLiteral("Criação do usuário %1").arg(user));
-    const QString reader = readerOf(db);
+    admin.runUnlogged(QStringLiteral("%1 ROLE %2 LOGIN PASSWORD '%3'")
+                          .arg(present ? QStringLiteral("ALTER") : QStringLiteral("CREATE"), admin.identifier(role),
+                               ScramVerifier::make(password)),
+                      QStringLiteral("Criação do usuário %1").arg(user));
+    const QString reader = PostgresInstaller::readerRole(installId);
     // Granting a membership the role has makes the server print a notice.
-    if (!present || !exists(db, QStringLiteral("SELECT 1 WHERE pg_has_role(CAST(? AS name), CAST('%1' AS name), 'MEMBER')").arg(reader), role))
-        run(db, QStringLiteral("GRANT %1 TO %2").arg(reader, identifier(db, role)), QStringLiteral("Permissão do usuário %1").arg(user));
-    QSqlQuery insert(db);
-    insert.prepare(QStringLiteral("INSERT INTO zovek.usuario(nome, senha_hash) VALUES (?, NULL)"));
-    insert.addBindValue(user.toUpper());
-    if (!insert.exec())
-        throw Error(SqlErrorText::of(insert.lastError()));
+    if (!present || !admin.exists(QStringLiteral("SELECT 1 WHERE pg_has_role($1::name, $2::name, 'MEMBER')"), {role, reader}))
+        admin.run(QStringLiteral("GRANT %1 TO %2").arg(reader, admin.identifier(role)), QStringLiteral("Permissão do usuário %1").arg(user));
+    admin.db.rows(QStringLiteral("INSERT INTO zovek.usuario(nome, senha_hash) VALUES ($1, NULL) ON CONFLICT (nome) DO NOTHING"),
+                  {user.toUpper()});
+}
+
+// The ERP logins of the install that row-level security would not hold:
+// one that is, or is a member of, a superuser, a role that ignores
+// row-level security or one that makes roles.
+QStringList unboundedLogins(const Admin &admin, const QString &installId)
+{
+    QStringList warnings;
+    const QList<QStringList> found = admin.db.rows(
+        QStringLiteral("SELECT r.rolname FROM pg_roles r "
+                       " WHERE r.rolcanlogin AND r.oid IN (SELECT m.member FROM pg_auth_members m WHERE m.roleid = $1::regrole) "
+                       "   AND EXISTS (SELECT 1 FROM pg_roles a WHERE (a.rolsuper OR a.rolbypassrls OR a.rolcreaterole) "
+                       "                 AND pg_has_role(r.oid, a.oid, 'MEMBER')) ORDER BY 1"),
+        {PostgresInstaller::readerRole(installId)});
+    for (const QStringList &row : found)
+        warnings.append(QStringLiteral("o login %1 do ERP é superusuário, ignora a segurança por linha ou cria papéis "
+                                       "(CREATEROLE): pode ler tudo sem o passo do papel, que o recusa; retire-lhe esses "
+                                       "atributos (ALTER ROLE %1 NOSUPERUSER NOBYPASSRLS NOCREATEROLE).")
+                            .arg(row.constFirst()));
+    return warnings;
 }
 
 // One value in COPY's text format.
@@ -166,47 +197,7 @@ QByteArray copyText(const QVariant &value)
     return text;
 }
 
-// COPY FROM STDIN into `target` ("schema.table(columns)"): `nextRow` appends
-// one row in COPY's text format and returns false when there is none left.
-// The rows are no statement text: the server's log never shows them.
-void copyIn(PGconn *connection, const QString &target, const std::function<bool(QByteArray &)> &nextRow)
-{
-    const QByteArray copy = QStringLiteral("COPY %1 FROM STDIN").arg(target).toUtf8();
-    PGresult *result = PQexec(connection, copy.constData());
-    const bool started = PQresultStatus(result) == PGRES_COPY_IN;
-    PQclear(result);
-    if (!started)
-        throw Error(QStringLiteral("COPY %1: %2").arg(target, QString::fromUtf8(PQerrorMessage(connection)).trimmed()));
-    QByteArray buffer;
-    bool ok = true;
-    while (ok && nextRow(buffer)) {
-        if (buffer.size() > (1 << 20)) {
-            ok = PQputCopyData(connection, buffer.constData(), int(buffer.size())) == 1;
-            buffer.clear();
-        }
-    }
-    if (ok && !buffer.isEmpty())
-        ok = PQputCopyData(connection, buffer.constData(), int(buffer.size())) == 1;
-    PQputCopyEnd(connection, ok ? nullptr : "r209: falha ao enviar os dados");
-    QString failure;
-    while (PGresult *end = PQgetResult(connection)) {
-        if (PQresultStatus(end) != PGRES_COMMAND_OK && failure.isEmpty())
-            failure = QString::fromUtf8(PQresultErrorMessage(end)).trimmed();
-        PQclear(end);
-    }
-    if (!ok || !failure.isEmpty())
-        throw Error(QStringLiteral("COPY %1: %2").arg(target, failure));
-}
-
-PGconn *libpqOf(QSqlDatabase &server)
-{
-    auto *connection = static_cast<PGconn *>(PostgresDatabase::nativeHandle(server));
-    if (!connection)
-        throw Error(QStringLiteral("Driver PostgreSQL sem acesso à conexão."));
-    return connection;
-}
-
-void copyTable(PGconn *connection, QSqlDatabase &source, const QString &schema, const QString &table)
+void copyTable(const Admin &admin, QSqlDatabase &source, const QString &schema, const QString &table)
 {
     QSqlQuery rows(source);
     rows.setForwardOnly(true);
@@ -216,28 +207,27 @@ void copyTable(PGconn *connection, QSqlDatabase &source, const QString &schema, 
     const QSqlRecord record = rows.record();
     for (int i = 0; i < record.count(); ++i)
         columns.append(record.fieldName(i));
-    copyIn(connection, QStringLiteral("%1.%2(%3)").arg(schema, table, columns.join(QStringLiteral(", "))),
-           [&](QByteArray &buffer) {
-               if (!rows.next())
-                   return false;
-               for (int i = 0; i < columns.size(); ++i) {
-                   if (i > 0)
-                       buffer.append('\t');
-                   buffer.append(copyText(rows.value(i)));
-               }
-               buffer.append('\n');
-               return true;
-           });
+    admin.db.copyIn(QStringLiteral("%1.%2(%3)").arg(schema, table, columns.join(QStringLiteral(", "))),
+                    [&](QByteArray &buffer) {
+                        if (!rows.next())
+                            return false;
+                        for (int i = 0; i < columns.size(); ++i) {
+                            if (i > 0)
+                                buffer.append('\t');
+                            buffer.append(copyText(rows.value(i)));
+                        }
+                        buffer.append('\n');
+                        return true;
+                    });
 }
 
-void copyData(QSqlDatabase &server, const QString &folder)
+void copyData(const Admin &admin, const QString &folder)
 {
-    PGconn *connection = libpqOf(server);
     const QString sourceName = connectionName("copy-source");
     try {
         QSqlDatabase source = EmbeddedDatabase::openAdmin(sourceName, folder);
         // The server keeps its own logons, role secret and clock row.
-        run(server, QStringLiteral("DELETE FROM zovek.relogio"), QStringLiteral("zovek.relogio"));
+        admin.run(QStringLiteral("DELETE FROM zovek.relogio"), QStringLiteral("zovek.relogio"));
         for (const QString &schema : EmbeddedSchema::schemaNames()) {
             QSqlQuery tables(source);
             if (!tables.exec(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' ORDER BY name").arg(schema)))
@@ -248,10 +238,10 @@ void copyData(QSqlDatabase &server, const QString &folder)
             for (const QString &table : std::as_const(names)) {
                 if (schema == QLatin1String("zovek") && (table == QLatin1String("usuario") || table == QLatin1String("papel")))
                     continue;
-                copyTable(connection, source, schema, table);
+                copyTable(admin, source, schema, table);
             }
         }
-        run(server, QStringLiteral("ANALYZE"), QStringLiteral("ANALYZE"));
+        admin.run(QStringLiteral("ANALYZE"), QStringLiteral("ANALYZE"));
     } catch (...) {
         EmbeddedDatabase::close(sourceName);
         throw;
@@ -259,171 +249,240 @@ void copyData(QSqlDatabase &server, const QString &folder)
     EmbeddedDatabase::close(sourceName);
 }
 
-// The roles, routines, owner, row-level security and grants of an install,
-// and its role secret; the tables are there already.
-void secure(QSqlDatabase &db, const PostgresInstaller::KeepSecret &keep)
+// The server objects of an install over its tables: routines, id and
+// server key, owner, the role secret's verifier, row-level security and
+// grants.
+void installObjects(const Admin &admin, const InstallNames &names, const std::function<void()> &beforeSecurity)
 {
-    InstallNames names{newInstallId(), cryptoSchema(db)};
+    admin.asOwner(PostgresInstaller::ownerRole(names.id), [&] {
+        // The id and the server key first: the routines that sign read the key.
+        admin.run(names.apply(resourceText(QStringLiteral("installation"))), QStringLiteral("Identificação da instalação"));
+        admin.run(names.apply(resourceText(QStringLiteral("routines"))), QStringLiteral("Criação das rotinas"));
+        admin.run(names.apply(resourceText(QStringLiteral("ownership"))), QStringLiteral("Dono dos objetos"));
+        // Row-level security refuses COPY into its tables: what goes in
+        // goes before.
+        if (beforeSecurity)
+            beforeSecurity();
+        admin.run(names.apply(resourceText(QStringLiteral("access"))), QStringLiteral("Segurança por linha"));
+        admin.run(names.apply(resourceText(QStringLiteral("grants"))), QStringLiteral("Permissões"));
+    });
+}
+
+// A new install's roles and server objects, and its role secret; the
+// tables are there already.
+QString secure(const Admin &admin, const PostgresInstaller::KeepSecret &keep)
+{
+    const InstallNames names{newInstallId(), cryptoSchema(admin)};
     const QString owner = PostgresInstaller::ownerRole(names.id);
     const QString reader = PostgresInstaller::readerRole(names.id);
-    run(db, QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(owner), QStringLiteral("Criação do papel %1").arg(owner));
-    run(db, QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(reader), QStringLiteral("Criação do papel %1").arg(reader));
-    // Giving objects to the owner role takes its membership, which an
-    // installer that is no superuser holds only for the install.
-    const bool superuser = firstText(db, QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = current_user")) == QLatin1String("true");
-    if (!superuser)
-        run(db, QStringLiteral("GRANT %1 TO CURRENT_USER").arg(owner), QStringLiteral("Permissão do instalador"));
-    run(db, names.apply(resourceText(QStringLiteral("routines"))), QStringLiteral("Criação das rotinas"));
-    run(db, names.apply(resourceText(QStringLiteral("ownership"))), QStringLiteral("Dono dos objetos"));
-    run(db, names.apply(resourceText(QStringLiteral("access"))), QStringLiteral("Segurança por linha"));
-    run(db, names.apply(resourceText(QStringLiteral("grants"))), QStringLiteral("Permissões"));
+    admin.run(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(owner), QStringLiteral("Criação do papel %1").arg(owner));
+    admin.run(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(reader), QStringLiteral("Criação do papel %1").arg(reader));
     // The secret is made here and never leaves the client; its verifier goes
     // as COPY data, which the server's log does not show (a verifier and a
     // logged challenge and answer would give the client key away).
     const QString secret = RoleProof::newSecret();
-    run(db, QStringLiteral("DELETE FROM zovek.papel WHERE nome = 'ZOVEK_USER'"), QStringLiteral("Segredo do papel"));
-    bool sent = false;
-    copyIn(libpqOf(db), QStringLiteral("zovek.papel(nome, senha_hash)"), [&](QByteArray &buffer) {
-        if (sent)
-            return false;
-        buffer.append("ZOVEK_USER\t" + RoleProof::verifier(secret).toLatin1() + '\n');
-        sent = true;
-        return true;
+    installObjects(admin, names, [&] {
+        admin.run(QStringLiteral("DELETE FROM zovek.papel WHERE nome = 'ZOVEK_USER'"), QStringLiteral("Segredo do papel"));
+        bool sent = false;
+        admin.db.copyIn(QStringLiteral("zovek.papel(nome, senha_hash)"), [&](QByteArray &buffer) {
+            if (sent)
+                return false;
+            buffer.append("ZOVEK_USER\t" + RoleProof::verifier(secret).toLatin1() + '\n');
+            sent = true;
+            return true;
+        });
     });
-    if (!superuser)
-        run(db, QStringLiteral("REVOKE %1 FROM CURRENT_USER").arg(owner), QStringLiteral("Permissão do instalador"));
     keep(names.id, secret);
+    return names.id;
 }
 
-// Runs `work` in one transaction on a connection with the URI's own credentials.
-void inTransaction(const QString &uriText, const std::function<void(QSqlDatabase &, const PostgresUri &)> &work)
+// Runs `work` in one transaction on the administrator's connection to
+// `server`; returns the server reached.
+QString inTransaction(const QString &server, const std::function<void(const Admin &)> &work)
 {
-    const PostgresUri uri = PostgresUri::parse(uriText);
-    const QString name = connectionName("install");
+    const std::unique_ptr<PostgresConnection> db = PostgresConnection::openAdmin(PostgresConnectionText::parse(server));
+    const Admin admin{*db, db->value(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = current_user")) == QLatin1String("t")};
+    admin.run(QStringLiteral("BEGIN"), QString());
     try {
-        QSqlDatabase db = PostgresDatabase::open(name, uri, QString(), QString());
-        if (!db.transaction())
-            throw Error(SqlErrorText::of(db.lastError()));
-        try {
-            work(db, uri);
-            if (!db.commit())
-                throw Error(SqlErrorText::of(db.lastError()));
-        } catch (...) {
-            db.rollback();
-            throw;
-        }
+        work(admin);
+        admin.run(QStringLiteral("COMMIT"), QString());
     } catch (...) {
-        EmbeddedDatabase::close(name);
+        try {
+            if (!db->lost())
+                db->execute(QStringLiteral("ROLLBACK"));
+        } catch (const Error &) {
+        }
         throw;
     }
-    EmbeddedDatabase::close(name);
+    return db->reached();
 }
 
 // The ERP schemas the database holds, comma-separated; empty for none.
-QString erpSchemasOf(QSqlDatabase &db)
+QString erpSchemasOf(const Admin &admin)
 {
-    return firstText(db, QStringLiteral("SELECT string_agg(nspname, ', ' ORDER BY nspname) FROM pg_namespace "
-                                        "WHERE nspname IN (%1)").arg(ErpSchemas));
+    return admin.value(QStringLiteral("SELECT string_agg(nspname, ', ' ORDER BY nspname) FROM pg_namespace "
+                                      "WHERE nspname IN (%1)").arg(ErpSchemas));
 }
 
-void install(const QString &uriText, const QString &user, const QString &password, const QString &folder,
-             const PostgresInstaller::KeepSecret &keep)
+QString install(const QString &server, const QString &user, const QString &password, const QString &folder,
+                const PostgresInstaller::KeepSecret &keep)
 {
     if (user.isEmpty() || password.isEmpty())
         throw Error(QStringLiteral("Usuário e senha são obrigatórios."));
-    inTransaction(uriText, [&](QSqlDatabase &db, const PostgresUri &uri) {
-        const QString present = erpSchemasOf(db);
+    return inTransaction(server, [&](const Admin &admin) {
+        const QString present = erpSchemasOf(admin);
         if (!present.isEmpty())
             throw Error(QStringLiteral("O banco (%1) já contém os esquemas do ERP (%2); nada foi alterado.")
-                            .arg(uri.describe(), present));
-        run(db, resourceText(QStringLiteral("schema")), QStringLiteral("Criação das tabelas"));
+                            .arg(admin.db.reached(), present));
+        admin.run(resourceText(QStringLiteral("schema")), QStringLiteral("Criação das tabelas"));
         // Loaded while the installer still owns the tables, before row-level
         // security is forced on them.
         if (!folder.isEmpty())
-            copyData(db, folder);
+            copyData(admin, folder);
         // After the data: an index is built faster over the rows at once.
-        run(db, resourceText(QStringLiteral("trace_indexes")), QStringLiteral("Criação dos índices de rastreio"));
-        secure(db, keep);
-        installLogin(db, user, password);
+        admin.run(resourceText(QStringLiteral("trace_indexes")), QStringLiteral("Criação dos índices de rastreio"));
+        const QString installId = secure(admin, keep);
+        installLogin(admin, installId, user, password);
     });
 }
 
-// How an earlier version installed the role step.
-bool earlierForm(QSqlDatabase &db)
+// The form an earlier version installed, by its role step.
+enum class Form { Unknown, GroupRoles, TemporaryProof, Current };
+
+Form formOf(const Admin &admin)
 {
-    return !firstText(db, QStringLiteral("SELECT 1 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-                                         "WHERE n.nspname = 'zovek' AND p.proname = 'set_role'")).isEmpty()
-        && !firstText(db, QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = 'zovek_user'")).isEmpty()
-        && !firstText(db, QStringLiteral("SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                         "WHERE n.nspname = 'zovek' AND c.relname = 'papel'")).isEmpty();
+    if (admin.exists(QStringLiteral("SELECT 1 FROM pg_attribute WHERE attrelid = to_regclass('zovek.instalacao') "
+                                    "AND attname = 'versao' AND NOT attisdropped")))
+        return admin.value(QStringLiteral("SELECT versao FROM zovek.instalacao")) == QLatin1String("2") ? Form::Current : Form::Unknown;
+    if (!admin.value(QStringLiteral("SELECT to_regclass('zovek.instalacao')")).isEmpty())
+        return admin.exists(QStringLiteral("SELECT 1 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                           "WHERE n.nspname = 'zovek' AND p.proname = 'temporaria_do_dono'"))
+            ? Form::TemporaryProof
+            : Form::Unknown;
+    const bool groupRoles = admin.exists(QStringLiteral("SELECT 1 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                                        "WHERE n.nspname = 'zovek' AND p.proname = 'set_role'"))
+        && admin.exists(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = 'zovek_user'"))
+        && !admin.value(QStringLiteral("SELECT to_regclass('zovek.papel')")).isEmpty();
+    return groupRoles ? Form::GroupRoles : Form::Unknown;
+}
+
+void upgradeGroupRoles(const Admin &admin, const PostgresInstaller::KeepSecret &keep)
+{
+    // The logins of the earlier group role, before it loses its rights.
+    QStringList logins;
+    for (const QStringList &row :
+         admin.db.rows(QStringLiteral("SELECT r.rolname FROM pg_roles r JOIN zovek.usuario u ON u.nome = upper(r.rolname) "
+                                      "WHERE r.rolcanlogin AND pg_has_role(r.oid, 'zovek_logon', 'MEMBER') ORDER BY 1")))
+        logins.append(row.constFirst());
+    admin.run(QStringLiteral("DROP FUNCTION zovek.set_role(text), zovek.liberar_papel(text), zovek.recolher_papel()"),
+              QStringLiteral("Remoção do passo de papel anterior"));
+    for (const QString &role : {QStringLiteral("zovek_user"), QStringLiteral("zovek_logon")}) {
+        admin.run(QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA zovek, zovek_fis, zovek_ven, zovek_mat, zovek_fin, "
+                                 "zovek_pcp, zovek_pec FROM %1").arg(role), QStringLiteral("Permissões anteriores"));
+        admin.run(QStringLiteral("REVOKE ALL ON ALL FUNCTIONS IN SCHEMA zovek FROM %1").arg(role), QStringLiteral("Permissões anteriores"));
+        admin.run(QStringLiteral("REVOKE ALL ON SCHEMA zovek, zovek_fis, zovek_ven, zovek_mat, zovek_fin, zovek_pcp, "
+                                 "zovek_pec FROM %1").arg(role), QStringLiteral("Permissões anteriores"));
+    }
+    const QString installId = secure(admin, keep);
+    const QString reader = PostgresInstaller::readerRole(installId);
+    for (const QString &login : std::as_const(logins))
+        admin.run(QStringLiteral("GRANT %1 TO %2").arg(reader, admin.identifier(login)), QStringLiteral("Permissão do usuário %1").arg(login));
+}
+
+// The role step whose challenge and proof were temporary tables (which a
+// hot standby cannot make) is replaced; roles, id and secret stay.
+void upgradeTemporaryProof(const Admin &admin)
+{
+    const InstallNames names{installIdOf(admin), cryptoSchema(admin)};
+    const QString owner = PostgresInstaller::ownerRole(names.id);
+    admin.asOwner(owner, [&] {
+        // The routines whose results change type go, and the policies that
+        // call them with them; the rest are replaced.
+        admin.run(QStringLiteral("DROP FUNCTION zovek.prova() CASCADE; "
+                                 "DROP FUNCTION zovek.provado(), zovek.desafio(), zovek.provar(bytea), zovek.temporaria_do_dono(text)"),
+                  QStringLiteral("Remoção do passo de papel anterior"));
+        admin.run(QStringLiteral("DO $$ DECLARE p record; BEGIN "
+                                 "FOR p IN SELECT policyname, schemaname, tablename FROM pg_policies "
+                                 "WHERE schemaname IN (%1) LOOP "
+                                 "EXECUTE format('DROP POLICY %I ON %I.%I', p.policyname, p.schemaname, p.tablename); "
+                                 "END LOOP; END $$").arg(ErpSchemas),
+                  QStringLiteral("Remoção da segurança por linha anterior"));
+        admin.run(QStringLiteral("REVOKE TEMPORARY ON DATABASE %1 FROM %2").arg(admin.identifier(admin.value(QStringLiteral("SELECT current_database()"))), owner),
+                  QStringLiteral("Permissões anteriores"));
+    });
+    installObjects(admin, names, {});
 }
 
 } // namespace
 
-void PostgresInstaller::create(const QString &uri, const QString &user, const QString &password, const KeepSecret &keep)
+QString PostgresInstaller::create(const QString &server, const QString &user, const QString &password, const KeepSecret &keep)
 {
-    install(uri, user, password, QString(), keep);
+    return install(server, user, password, QString(), keep);
 }
 
-void PostgresInstaller::createWithData(const QString &uri, const QString &user, const QString &password,
-                                       const QString &folder, const KeepSecret &keep)
+QString PostgresInstaller::createWithData(const QString &server, const QString &user, const QString &password,
+                                          const QString &folder, const KeepSecret &keep)
 {
-    install(uri, user, password, folder, keep);
+    return install(server, user, password, folder, keep);
 }
 
-PostgresInstaller::Upgrade PostgresInstaller::upgrade(const QString &uriText, const KeepSecret &keep)
+PostgresInstaller::Upgraded PostgresInstaller::upgrade(const QString &server, const KeepSecret &keep)
 {
-    Upgrade result = Upgrade::Done;
-    inTransaction(uriText, [&](QSqlDatabase &db, const PostgresUri &uri) {
-        const QString present = erpSchemasOf(db);
+    Upgraded result{Upgrade::AlreadyCurrent, QString(), QStringList()};
+    result.reached = inTransaction(server, [&](const Admin &admin) {
+        const QString present = erpSchemasOf(admin);
         if (present.isEmpty())
-            throw Error(QStringLiteral("O banco (%1) não contém o ERP; use r209 db create.").arg(uri.describe()));
+            throw Error(QStringLiteral("O banco (%1) não contém o ERP; use r209 db create.").arg(admin.db.reached()));
         if (present.count(QLatin1Char(',')) != 6)
             throw Error(QStringLiteral("O banco (%1) contém só parte dos esquemas do ERP (%2); nada foi alterado.")
-                            .arg(uri.describe(), present));
-        // The lot trace's indexes came after the roles: an install of either
-        // form may lack them.
-        const bool indexesPresent = !firstText(db, QStringLiteral("SELECT to_regclass('zovek_pec.registro_abate_data_abate')")).isEmpty()
-            && !firstText(db, QStringLiteral("SELECT to_regclass('zovek_pcp.item_tabela_pcp_rastreabilidade')")).isEmpty();
-        if (!firstText(db, QStringLiteral("SELECT to_regclass('zovek.instalacao')")).isEmpty()) {
-            if (indexesPresent) {
-                result = Upgrade::AlreadyCurrent;
-                return;
-            }
-            run(db, resourceText(QStringLiteral("trace_indexes")), QStringLiteral("Criação dos índices de rastreio"));
-            result = Upgrade::IndexesAdded;
-            return;
-        }
-        if (!earlierForm(db))
+                            .arg(admin.db.reached(), present));
+        const Form form = formOf(admin);
+        if (form == Form::Unknown)
             throw Error(QStringLiteral("O banco (%1) tem os esquemas do ERP numa forma que esta versão não reconhece; "
-                                       "nada foi alterado.").arg(uri.describe()));
-        // The logins of the earlier group role, before it loses its rights.
-        QStringList logins;
-        {
-            QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("SELECT r.rolname FROM pg_roles r JOIN zovek.usuario u ON u.nome = upper(r.rolname) "
-                                       "WHERE r.rolcanlogin AND pg_has_role(r.oid, 'zovek_logon', 'MEMBER') ORDER BY 1")))
-                throw Error(SqlErrorText::of(q.lastError()));
-            while (q.next())
-                logins.append(q.value(0).toString());
+                                       "nada foi alterado.").arg(admin.db.reached()));
+        // The lot trace's indexes came after the install's own roles: an
+        // install of any form may lack them.
+        const bool indexesPresent = !admin.value(QStringLiteral("SELECT to_regclass('zovek_pec.registro_abate_data_abate')")).isEmpty()
+            && !admin.value(QStringLiteral("SELECT to_regclass('zovek_pcp.item_tabela_pcp_rastreabilidade')")).isEmpty();
+        if (!indexesPresent)
+            admin.run(resourceText(QStringLiteral("trace_indexes")), QStringLiteral("Criação dos índices de rastreio"));
+        if (form == Form::GroupRoles) {
+            upgradeGroupRoles(admin, keep);
+            result.what = Upgrade::FromGroupRoles;
+        } else if (form == Form::TemporaryProof) {
+            upgradeTemporaryProof(admin);
+            result.what = Upgrade::FromTemporaryProof;
+        } else if (!indexesPresent) {
+            result.what = Upgrade::IndexesAdded;
         }
-        run(db, QStringLiteral("DROP FUNCTION zovek.set_role(text), zovek.liberar_papel(text), zovek.recolher_papel()"),
-            QStringLiteral("Remoção do passo de papel anterior"));
-        for (const QString &role : {QStringLiteral("zovek_user"), QStringLiteral("zovek_logon")}) {
-            run(db, QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA zovek, zovek_fis, zovek_ven, zovek_mat, zovek_fin, "
-                                   "zovek_pcp, zovek_pec FROM %1").arg(role), QStringLiteral("Permissões anteriores"));
-            run(db, QStringLiteral("REVOKE ALL ON ALL FUNCTIONS IN SCHEMA zovek FROM %1").arg(role), QStringLiteral("Permissões anteriores"));
-            run(db, QStringLiteral("REVOKE ALL ON SCHEMA zovek, zovek_fis, zovek_ven, zovek_mat, zovek_fin, zovek_pcp, "
-                                   "zovek_pec FROM %1").arg(role), QStringLiteral("Permissões anteriores"));
-        }
-        run(db, resourceText(QStringLiteral("trace_indexes")), QStringLiteral("Criação dos índices de rastreio"));
-        secure(db, keep);
-        const QString reader = readerOf(db);
-        for (const QString &login : std::as_const(logins))
-            run(db, QStringLiteral("GRANT %1 TO %2").arg(reader, identifier(db, login)), QStringLiteral("Permissão do usuário %1").arg(login));
+        result.warnings = unboundedLogins(admin, installIdOf(admin));
     });
     return result;
 }
 
+PostgresInstaller::UserAdded PostgresInstaller::addUser(const QString &server, const QString &user, const QString &password,
+                                                        const QList<int> &companies,
+                                                        const std::function<void(const QString &installId)> &beforeCommit)
+{
+    UserAdded result;
+    result.reached = inTransaction(server, [&](const Admin &admin) {
+        if (admin.value(QStringLiteral("SELECT to_regclass('zovek.instalacao')")).isEmpty() || formOf(admin) != Form::Current)
+            throw Error(QStringLiteral("O banco (%1) não tem o ERP desta versão; instale-o com r209 db create ou atualize-o "
+                                       "com r209 db upgrade.").arg(admin.db.reached()));
+        result.installId = installIdOf(admin);
+        admin.asOwner(ownerRole(result.installId), [&] {
+            installLogin(admin, result.installId, user, password);
+            for (const int company : companies) {
+                admin.db.rows(QStringLiteral("INSERT INTO zovek.permissao_empresa(usuario, codigo_empresa) "
+                                             "SELECT $1, $2::integer WHERE NOT EXISTS (SELECT 1 FROM zovek.permissao_empresa "
+                                             "WHERE usuario = $1 AND codigo_empresa = $2::integer)"),
+                              {user.toUpper(), QString::number(company)});
+            }
+        });
+        result.warnings = unboundedLogins(admin, result.installId);
+        beforeCommit(result.installId);
+    });
+    return result;
+}
 
 } // namespace r209

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace r209 {
@@ -9,12 +11,19 @@ namespace r209 {
 // schemas with the embedded database's tables and indexes, the server
 // routines, two roles of this install (z_<id>_dono owns everything,
 // z_<id>_leitor may read, every ERP login is a member of it), row-level
-// security on every ERP table, a role secret of this database, and one login
-// role. <id> is a random install id kept in zovek.instalacao; roles belong to
-// the whole cluster, so each installed database has roles of its own.
-// Connects with the URI's own credentials (or libpq's PG* environment),
-// which must be allowed to create schemas and roles there. Everything happens
-// in one transaction: a failure leaves nothing behind.
+// security on every table, the server key that signs the role step, a role
+// secret of this database, and one login role. <id> is a random install id
+// kept in zovek.instalacao; roles belong to the whole cluster, so each
+// installed database has roles of its own. Connects with the connection
+// text's own credentials (or libpq's PG* environment), which must be allowed
+// to create schemas and roles there, and only to a server that can write
+// (see PostgresConnection::openAdmin). Everything happens in one
+// transaction: a failure leaves nothing behind.
+//
+// A login's password verifier is computed here, never the password sent;
+// an installer that is a superuser keeps the verifier out of the server's
+// statement log as well (otherwise it reaches that log as psql's \password
+// would send it).
 class PostgresInstaller
 {
 public:
@@ -24,27 +33,55 @@ public:
     // data, never in a statement's text, so never in the server's log.
     using KeepSecret = std::function<void(const QString &installId, const QString &secret)>;
 
-    // Refuses a database that already holds any of the schemas.
-    static void create(const QString &uri, const QString &user, const QString &password, const KeepSecret &keep);
+    // Refuses a database that already holds any of the schemas. Returns the
+    // server reached ("host H, porta P, banco D").
+    static QString create(const QString &server, const QString &user, const QString &password, const KeepSecret &keep);
 
     // The same, then copies every data table of the embedded database in
     // `folder` into the server's tables with COPY, in the same transaction.
-    static void createWithData(const QString &uri, const QString &user, const QString &password, const QString &folder,
-                               const KeepSecret &keep);
+    static QString createWithData(const QString &server, const QString &user, const QString &password,
+                                  const QString &folder, const KeepSecret &keep);
 
-    // Done: brought to this form; IndexesAdded: of this form already, but
-    // without the indexes the lot trace searches by, now added.
-    enum class Upgrade { Done, IndexesAdded, AlreadyCurrent };
-    // Brings a database installed by an earlier version (the group roles
-    // zovek_user and zovek_logon, the role step zovek.set_role) to this
-    // form: its own roles and install id, a new role secret, row-level
-    // security; its logins become members of the new reading role. The old
-    // group roles stay (other databases of the server may still use them) but
-    // lose every right here. A database of either form gets the lot trace's
-    // indexes it lacks. A database it does not recognise is refused.
-    static Upgrade upgrade(const QString &uri, const KeepSecret &keep);
+    enum class Upgrade {
+        // From the group roles zovek_user and zovek_logon and the role step
+        // zovek.set_role: the install's own roles and id, a new role secret.
+        FromGroupRoles,
+        // From the role step whose challenge and proof were temporary
+        // tables: the same roles, id and secret.
+        FromTemporaryProof,
+        // Of this form already, but without the lot trace's indexes.
+        IndexesAdded,
+        AlreadyCurrent,
+    };
+    struct Upgraded
+    {
+        Upgrade what;
+        QString reached;
+        // ERP logins that could escape row-level security, one line each.
+        QStringList warnings;
+    };
+    // Brings a database installed by an earlier version to this form. The
+    // old group roles stay (other databases of the server may still use
+    // them) but lose every right here. A database of any form gets the lot
+    // trace's indexes it lacks. A database it does not recognise is refused.
+    static Upgraded upgrade(const QString &server, const KeepSecret &keep);
 
-    // The install id of a database and the names of its two roles.
+    struct UserAdded
+    {
+        QString installId;
+        QString reached;
+        QStringList warnings;
+    };
+    // Adds an ERP user to an installed database: its login role (lower
+    // case, password verifier made here), its membership of the reading
+    // role, the ERP user and its permission for each of `companies`. A login
+    // of that name that exists already gets the new password.
+    // `beforeCommit` runs with the install id last, before the commit; what
+    // it throws undoes it all.
+    static UserAdded addUser(const QString &server, const QString &user, const QString &password,
+                             const QList<int> &companies, const std::function<void(const QString &installId)> &beforeCommit);
+
+    // The names of an install's two roles.
     static QString ownerRole(const QString &installId) { return QStringLiteral("z_%1_dono").arg(installId); }
     static QString readerRole(const QString &installId) { return QStringLiteral("z_%1_leitor").arg(installId); }
 };

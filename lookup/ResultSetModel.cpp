@@ -1,16 +1,14 @@
 #include "lookup/ResultSetModel.h"
 
-#include "base/SqlErrorText.h"
 #include "lookup/FieldText.h"
 #include "base/DisplayFormat.h"
 #include "session/DatabaseConnection.h"
 #include "base/DateTimeValue.h"
 #include "base/Error.h"
 #include "dataset/MemoryDataSet.h"
+#include "session/SessionTransaction.h"
 
 #include <QDateTime>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace r209 {
 
@@ -23,21 +21,12 @@ void ResultSetModel::open(DatabaseConnection &connection, const QString &sql,
                           const QList<QPair<QString, QVariant>> &bindings)
 {
     close();
-    MemoryDataSet data;
-    {
-        const QSqlDatabase db = connection.database();
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        if (!query.prepare(sql))
-            throw Error(SqlErrorText::of(query.lastError()));
-        for (const auto &binding : bindings)
-            query.bindValue(QLatin1Char(':') + binding.first, binding.second);
-        if (!query.exec())
-            throw Error(SqlErrorText::of(query.lastError()));
-        // Column types follow the type map on both backends: SQLite's
-        // declared types, or the server's own column types.
-        data = MemoryDataSet::read(query);
-    }
+    QList<StatementBinding> values;
+    for (const auto &binding : bindings)
+        values.append({QLatin1Char(':') + binding.first, binding.second});
+    // Column types follow the type map on both backends: SQLite's declared
+    // types, or the server's own column types.
+    const MemoryDataSet data = SessionTransaction::read(connection, sql, values);
     beginResetModel();
     for (const MemoryDataSet::Field &field : data.fields()) {
         m_fieldNames.append(field.name);

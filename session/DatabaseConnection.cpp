@@ -1,10 +1,13 @@
 #include "session/DatabaseConnection.h"
 
-#include "erpdb/EmbeddedDatabase.h"
-#include "erpdb/PostgresDatabase.h"
-#include "erpdb/PostgresUri.h"
 #include "base/Error.h"
+#include "dataset/PostgresDataSetReader.h"
+#include "dataset/SqliteDataSetReader.h"
+#include "erpdb/EmbeddedDatabase.h"
+#include "erpdb/PostgresConnection.h"
+#include "erpdb/PostgresConnectionText.h"
 
+#include <QSqlDatabase>
 #include <atomic>
 
 namespace r209 {
@@ -52,12 +55,12 @@ void DatabaseConnection::open()
     if (m_beforeConnect)
         m_beforeConnect(*this);
     const QString location = m_params.value(ConnectionParams::Database);
-    if (PostgresUri::isUri(location))
-        PostgresDatabase::openSession(m_qtName, PostgresUri::parse(location), m_params.value(ConnectionParams::UserName),
-                                      m_params.value(ConnectionParams::Password));
+    const QString user = m_params.value(ConnectionParams::UserName);
+    const QString password = m_params.value(ConnectionParams::Password);
+    if (PostgresConnectionText::namesServer(location))
+        m_server = PostgresConnection::openSession(PostgresConnectionText::parse(location), user, password);
     else
-        EmbeddedDatabase::openSession(m_qtName, location, m_params.value(ConnectionParams::UserName),
-                                      m_params.value(ConnectionParams::Password));
+        EmbeddedDatabase::openSession(m_qtName, location, user, password);
     m_open = true;
     m_connecting = true;
     try {
@@ -76,26 +79,36 @@ void DatabaseConnection::close()
     if (!m_open)
         return;
     m_open = false;
+    m_server.reset();
     EmbeddedDatabase::close(m_qtName);
 }
 
 SqlDialect DatabaseConnection::dialect() const
 {
-    return PostgresUri::isUri(m_params.value(ConnectionParams::Database)) ? SqlDialect::PostgreSql : SqlDialect::Sqlite;
+    return PostgresConnectionText::namesServer(m_params.value(ConnectionParams::Database)) ? SqlDialect::PostgreSql
+                                                                                            : SqlDialect::Sqlite;
 }
 
 bool DatabaseConnection::closeIfLost()
 {
-    if (!m_open || m_connecting || !PostgresDatabase::connectionLost(QSqlDatabase::database(m_qtName, false)))
+    if (!m_open || m_connecting || !m_server || !m_server->lost())
         return false;
     close();
     return true;
 }
 
-QSqlDatabase DatabaseConnection::database()
+PostgresConnection *DatabaseConnection::server()
 {
     open();
-    return QSqlDatabase::database(m_qtName, false);
+    return m_server.get();
+}
+
+MemoryDataSet DatabaseConnection::read(const QString &text, const QList<StatementBinding> &bindings,
+                                       const QList<QMetaType> &declaredTypes)
+{
+    if (PostgresConnection *connection = server())
+        return PostgresDataSetReader::read(connection->handle(), text, bindings, declaredTypes);
+    return SqliteDataSetReader::read(QSqlDatabase::database(m_qtName, false), text, bindings, declaredTypes);
 }
 
 } // namespace r209

@@ -4,22 +4,22 @@
 #include "session/DatabaseConnection.h"
 #include "base/DateTimeValue.h"
 #include "base/Error.h"
+#include "session/SessionTransaction.h"
 #include "session/SqlCatalog.h"
-#include "session/SqlStatement.h"
 
 namespace r209 {
 
 QVariant SessionValue(DatabaseConnection &connection, const QString &statement, const QString &column,
                       const QList<QPair<QString, QVariant>> &values)
 {
-    SqlStatement query(connection);
-    for (const QString &line : SqlCatalog::lines(SqlCatalog::SessionFolder, connection.dialect(), statement))
-        query.addLine(line);
+    QList<StatementBinding> bindings;
     for (const auto &[name, value] : values)
-        query.bind(name, value);
-    if (!query.open())
+        bindings.append({QLatin1Char(':') + name, value});
+    const MemoryDataSet rows =
+        SessionTransaction::read(connection, SqlCatalog::text(SqlCatalog::SessionFolder, connection.dialect(), statement), bindings);
+    if (rows.rowCount() == 0)
         throw Error(QStringLiteral("A consulta \"%1\" não retornou linhas.").arg(statement));
-    return query.value(column);
+    return rows.value(0, column);
 }
 
 QDateTime GetDataHoraServidor(DatabaseConnection &connection)

@@ -1,13 +1,11 @@
 #include "session/TGlobal_Library.h"
 
-#include "erpdb/RoleProof.h"
 #include "session/CompanyCode.h"
 #include "base/Error.h"
 #include "session/LibrarySettings.h"
 #include "session/NotificationLog.h"
-#include "session/SessionQueries.h"
+#include "session/SessionTransaction.h"
 #include "session/SqlCatalog.h"
-#include "session/SqlStatement.h"
 
 #include <QRegularExpression>
 
@@ -29,27 +27,10 @@ double TGlobal_Library::defaultCompanyOf(const QString &value)
 
 namespace {
 
-// The server's role step: the secret this settings file keeps for the
-// database's install id answers the server's challenge; the secret itself
-// is never sent. The proof lasts as long as this backend.
-void proveRoleOnServer(DatabaseConnection &connection)
+// One session statement, its values bound by name.
+void runSessionStatement(DatabaseConnection &connection, const QString &name, const QList<StatementBinding> &bindings = {})
 {
-    QString installId;
-    try {
-        installId = SessionValue(connection, QStringLiteral("instalacao"), QStringLiteral("ID")).toString();
-    } catch (const Error &error) {
-        if (!error.message().contains(QStringLiteral("zovek.instalacao")))
-            throw;
-        throw Error(QStringLiteral("O banco de dados do servidor foi instalado por uma versão anterior; "
-                                   "atualize-o com r209 db upgrade."));
-    }
-    const QString secret = LibrarySettings::roleSecret(installId);
-    const QByteArray challenge = QByteArray::fromHex(
-        SessionValue(connection, QStringLiteral("desafio"), QStringLiteral("DESAFIO")).toString().toLatin1());
-    const QString answer = QString::fromLatin1(RoleProof::answer(secret, challenge).toHex());
-    if (!SessionValue(connection, QStringLiteral("provar"), QStringLiteral("PROVADO"), {{QStringLiteral("prova"), answer}}).toBool())
-        throw Error(QStringLiteral("ORA-01979: senha ausente ou inválida para o papel ZOVEK_USER (%1 no arquivo %2)")
-                        .arg(LibrarySettings::roleSecretKey(installId), LibrarySettings::filePath()));
+    SessionTransaction::read(connection, SqlCatalog::text(SqlCatalog::SessionFolder, connection.dialect(), name), bindings);
 }
 
 } // namespace
@@ -58,20 +39,19 @@ void TGlobal_Library::DBXConnectionAfterConnect(DatabaseConnection &sender)
 {
     if (FePDVOFFLine)
         return;
-    const SqlDialect dialect = sender.dialect();
-    if (dialect == SqlDialect::PostgreSql)
-        proveRoleOnServer(sender);
-    else
-        enableEmbeddedRole(sender);
-    {
-        SqlStatement nls(sender);
-        nls.setText(SqlCatalog::text(SqlCatalog::SessionFolder, dialect, QStringLiteral("set_nls_parameters")));
-        nls.execute();
+    const double company = defaultCompanyOf(sender.param(ConnectionParams::DefaultCompany));
+    sender.setCompany(company);
+    if (sender.dialect() == SqlDialect::PostgreSql) {
+        // Nothing of a server session outlives a transaction: each one sets
+        // the session up for itself (see SessionTransaction). One empty
+        // transaction here proves the role secret at connect, as the
+        // embedded database's role step does.
+        SessionTransaction::run(sender, SessionTransaction::Snapshot::Statement, [] {});
+        return;
     }
-    SqlStatement company(sender);
-    company.setText(SqlCatalog::text(SqlCatalog::SessionFolder, dialect, QStringLiteral("set_empresa")));
-    company.bind(QStringLiteral("empresa"), defaultCompanyOf(sender.param(ConnectionParams::DefaultCompany)));
-    company.execute();
+    enableEmbeddedRole(sender);
+    runSessionStatement(sender, QStringLiteral("set_nls_parameters"));
+    runSessionStatement(sender, QStringLiteral("set_empresa"), {{QStringLiteral(":empresa"), company}});
 }
 
 void TGlobal_Library::enableEmbeddedRole(DatabaseConnection &sender)
@@ -83,10 +63,7 @@ void TGlobal_Library::enableEmbeddedRole(DatabaseConnection &sender)
     if (!roleForm.match(rolePassword).hasMatch())
         throw Error(QStringLiteral("Configuração \"%1\" inválida no arquivo %2: use até 30 letras maiúsculas e dígitos.")
                         .arg(LibrarySettings::RolePasswordKey, LibrarySettings::filePath()));
-    SqlStatement role(sender);
-    role.setText(SqlCatalog::text(SqlCatalog::SessionFolder, SqlDialect::Sqlite, QStringLiteral("set_role")));
-    role.bind(QStringLiteral("senha"), rolePassword);
-    role.execute();
+    runSessionStatement(sender, QStringLiteral("set_role"), {{QStringLiteral(":senha"), rolePassword}});
 }
 
 void TGlobal_Library::SQLconectionThreadsBeforeConnect(DatabaseConnection &sender)
@@ -113,10 +90,12 @@ void TGlobal_Library::SQLconectionThreadsBeforeConnect(DatabaseConnection &sende
 
 void TGlobal_Library::SetEmpresa(double codigoEmpresa)
 {
-    SqlStatement query(m_dbxConnection);
-    query.setText(SqlCatalog::text(SqlCatalog::SessionFolder, m_dbxConnection.dialect(), QStringLiteral("set_empresa")));
-    query.bind(QStringLiteral("empresa"), CompanyCode::checked(codigoEmpresa));
-    query.execute();
+    const double company = CompanyCode::checked(codigoEmpresa);
+    // The statement runs as a host expects (connecting first, the server's
+    // errors reaching the caller); a server keeps the company only for that
+    // transaction, so the session holds it for every later one.
+    runSessionStatement(m_dbxConnection, QStringLiteral("set_empresa"), {{QStringLiteral(":empresa"), company}});
+    m_dbxConnection.setCompany(company);
 }
 
 void TGlobal_Library::SaveLog(const QString &msg, const QString &Nome)

@@ -6,6 +6,7 @@ const QList<ToolCommand> &toolCommands()
         {{QStringLiteral("db"), QStringLiteral("create")}, "db create DIR|URL --user U [--password P]", runDbCreate},
         {{QStringLiteral("db"), QStringLiteral("demo")}, "db demo DIR|URL [--orders N] [--seed S]", runDbDemo},
         {{QStringLiteral("db"), QStringLiteral("upgrade")}, "db upgrade DIR|URL", runDbUpgrade},
+        {{QStringLiteral("db"), QStringLiteral("user"), QStringLiteral("add")}, "db user add URL NOME --company N[,N...] [--secret-file ARQUIVO]", runDbUserAdd},
         {{QStringLiteral("rows")}, "rows --db DIR|URL --user U [--password P] --company N --from DD/MM/YYYY --to DD/MM/YYYY [--manifest N] [--order N]", runRows},
         {{QStringLiteral("open")}, "open --db DIR|URL --user U [--password P] [--company N] [--modeless] [--library FILE]", runOpen},
         {{QStringLiteral("pdf")}, "pdf --db DIR|URL --user U [--password P] --company N --from DD/MM/YYYY --to DD/MM/YYYY [--manifest N] [--order N] [--new-page-per-order] --out FILE.pdf [--png DIR]", runPdf},

@@ -11,6 +11,7 @@ int runPick(const QStringList &arguments);
 int runRows(const QStringList &arguments);
 int runDbDemo(const QStringList &arguments);
 int runDbUpgrade(const QStringList &arguments);
+int runDbUserAdd(const QStringList &arguments);
 int runXlsx(const QStringList &arguments);
 int runTrace(const QStringList &arguments);
 

@@ -1,6 +1,6 @@
 #include "erpdb/EmbeddedDatabase.h"
 #include "erpdb/PostgresInstaller.h"
-#include "erpdb/PostgresUri.h"
+#include "erpdb/PostgresConnectionText.h"
 #include "base/Error.h"
 #include "session/LibrarySettings.h"
 #include "tools/Commands.h"
@@ -16,13 +16,12 @@ int runDbCreate(const QStringList &arguments)
         throw r209::Error(QStringLiteral("Informe uma pasta ou um servidor: r209 db create DIR|URL --user U."));
     const QString target = options.positional().constFirst();
     const QString user = options.required(QStringLiteral("user"));
-    if (r209::PostgresUri::isUri(target)) {
-        // The URI may hold the administrator's password: only its host,
-        // port and database are ever shown.
-        const r209::PostgresUri uri = r209::PostgresUri::parse(target);
-        r209::PostgresInstaller::create(target, user, options.password(), &r209::LibrarySettings::setRoleSecret);
+    if (r209::PostgresConnectionText::namesServer(target)) {
+        // The text may hold the administrator's password: only the host,
+        // port and database reached are ever shown.
+        const QString reached = r209::PostgresInstaller::create(target, user, options.password(), &r209::LibrarySettings::setRoleSecret);
         std::printf("Objetos do ERP instalados no servidor PostgreSQL (%s); usuário %s; o segredo do papel está em %s.\n",
-                    uri.describe().toUtf8().constData(), user.toUtf8().constData(),
+                    reached.toUtf8().constData(), user.toUtf8().constData(),
                     r209::LibrarySettings::filePath().toUtf8().constData());
         return 0;
     }

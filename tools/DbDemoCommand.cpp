@@ -1,6 +1,6 @@
 #include "erpdb/DemoDatabase.h"
 #include "erpdb/PostgresInstaller.h"
-#include "erpdb/PostgresUri.h"
+#include "erpdb/PostgresConnectionText.h"
 #include "tools/DemoLogons.h"
 #include "base/Error.h"
 #include "session/LibrarySettings.h"
@@ -31,10 +31,11 @@ int runDbDemo(const QStringList &arguments)
     demo.poll = Interruption::check;
     r209::DemoDatabase::Summary summary;
     QString shownTarget;
-    if (r209::PostgresUri::isUri(target)) {
+    if (r209::PostgresConnectionText::namesServer(target)) {
         // The same data as for a folder: made in a private temporary folder,
         // then copied to the server in bulk, in the installing transaction.
-        const r209::PostgresUri uri = r209::PostgresUri::parse(target);
+        // A text libpq cannot read is refused before the demo is made.
+        r209::PostgresConnectionText::parse(target);
         QTemporaryDir scratch;
         if (!scratch.isValid())
             throw r209::Error(QStringLiteral("Não foi possível criar uma pasta temporária."));
@@ -46,12 +47,13 @@ int runDbDemo(const QStringList &arguments)
         // The demo login belongs to the whole server and each demo gives it a
         // new password: the install and the saved logons change together,
         // so that two demos at once leave the password the server has.
+        QString reached;
         r209::LibrarySettings::locked([&] {
-            r209::PostgresInstaller::createWithData(target, summary.user, demo.password, folder,
-                                                    &r209::LibrarySettings::setRoleSecret);
+            reached = r209::PostgresInstaller::createWithData(target, summary.user, demo.password, folder,
+                                                              &r209::LibrarySettings::setRoleSecret);
             r209::DemoLogons::save(target, summary.user, demo.password);
         });
-        shownTarget = QStringLiteral("no servidor PostgreSQL (%1)").arg(uri.describe());
+        shownTarget = QStringLiteral("no servidor PostgreSQL (%1)").arg(reached);
     } else {
         demo.rolePassword = r209::LibrarySettings::ensureRolePassword();
         summary = r209::DemoDatabase::create(target, demo);

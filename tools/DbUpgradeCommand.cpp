@@ -1,6 +1,6 @@
 #include "erpdb/EmbeddedDatabase.h"
 #include "erpdb/PostgresInstaller.h"
-#include "erpdb/PostgresUri.h"
+#include "erpdb/PostgresConnectionText.h"
 #include "base/Error.h"
 #include "session/LibrarySettings.h"
 #include "tools/Commands.h"
@@ -14,21 +14,33 @@ int runDbUpgrade(const QStringList &arguments)
     if (options.positional().size() != 1)
         throw r209::Error(QStringLiteral("Informe uma pasta ou um servidor: r209 db upgrade DIR|URL."));
     const QString target = options.positional().constFirst();
-    if (!r209::PostgresUri::isUri(target)) {
+    if (!r209::PostgresConnectionText::namesServer(target)) {
         // The embedded database's form has not changed: it only needs to be one.
         r209::EmbeddedDatabase::recognize(target);
         std::printf("O banco de dados em %s já está atualizado; nada foi alterado.\n", target.toUtf8().constData());
         return 0;
     }
-    const r209::PostgresUri uri = r209::PostgresUri::parse(target);
-    const auto done = r209::PostgresInstaller::upgrade(target, &r209::LibrarySettings::setRoleSecret);
-    if (done == r209::PostgresInstaller::Upgrade::AlreadyCurrent)
-        std::printf("O banco no servidor PostgreSQL (%s) já está atualizado; nada foi alterado.\n", uri.describe().toUtf8().constData());
-    else if (done == r209::PostgresInstaller::Upgrade::IndexesAdded)
-        std::printf("Banco atualizado no servidor PostgreSQL (%s): índices de rastreio de lotes criados.\n",
-                    uri.describe().toUtf8().constData());
-    else
-        std::printf("Banco atualizado no servidor PostgreSQL (%s); o segredo do papel está em %s.\n",
-                    uri.describe().toUtf8().constData(), r209::LibrarySettings::filePath().toUtf8().constData());
+    using Upgrade = r209::PostgresInstaller::Upgrade;
+    const r209::PostgresInstaller::Upgraded done = r209::PostgresInstaller::upgrade(target, &r209::LibrarySettings::setRoleSecret);
+    const QByteArray reached = done.reached.toUtf8();
+    switch (done.what) {
+    case Upgrade::AlreadyCurrent:
+        std::printf("O banco no servidor PostgreSQL (%s) já está atualizado; nada foi alterado.\n", reached.constData());
+        break;
+    case Upgrade::IndexesAdded:
+        std::printf("Banco atualizado no servidor PostgreSQL (%s): índices de rastreio de lotes criados.\n", reached.constData());
+        break;
+    case Upgrade::FromTemporaryProof:
+        std::printf("Banco atualizado no servidor PostgreSQL (%s): o passo do papel não grava mais nada e vale uma "
+                    "transação; o segredo do papel é o mesmo.\n",
+                    reached.constData());
+        break;
+    case Upgrade::FromGroupRoles:
+        std::printf("Banco atualizado no servidor PostgreSQL (%s); o segredo do papel está em %s.\n", reached.constData(),
+                    r209::LibrarySettings::filePath().toUtf8().constData());
+        break;
+    }
+    for (const QString &warning : done.warnings)
+        std::fprintf(stderr, "r209: aviso: %s\n", warning.toUtf8().constData());
     return 0;
 }

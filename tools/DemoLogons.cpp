@@ -1,6 +1,6 @@
 #include "tools/DemoLogons.h"
 
-#include "erpdb/PostgresUri.h"
+#include "erpdb/PostgresConnectionText.h"
 #include "session/LibrarySettings.h"
 
 #include <QCryptographicHash>
@@ -22,10 +22,12 @@ struct Place
 
 Place placeOf(const QString &database)
 {
-    if (PostgresUri::isUri(database)) {
-        const PostgresUri uri = PostgresUri::parse(database);
-        const QString server = QStringLiteral("host=%1&port=%2").arg(uri.effectiveHost(), QString::number(uri.effectivePort()));
-        return {QStringLiteral("postgresql:///%1?%2").arg(uri.effectiveDatabase(), server), server};
+    if (PostgresConnectionText::namesServer(database)) {
+        // The same server and database however the text names them (a URI
+        // or keywords, with or without credentials): "host H, porta P,
+        // banco D" with libpq's defaults filled in.
+        const QString described = PostgresConnectionText::parse(database).describe();
+        return {described, described.section(QStringLiteral(", banco "), 0, 0)};
     }
     const QFileInfo folder(database);
     const QString canonical = folder.canonicalFilePath();
@@ -66,7 +68,8 @@ void DemoLogons::saveLocked(const QString &database, const QString &user, const 
         {LibrarySettings::DemoUserKey, user},
         {LibrarySettings::DemoPasswordKey, password},
         {LibrarySettings::DemoDatabaseKey,
-         PostgresUri::isUri(database) ? PostgresUri::withoutCredentials(database) : QFileInfo(database).absoluteFilePath()},
+         PostgresConnectionText::namesServer(database) ? PostgresConnectionText::parse(database).withoutCredentials()
+                                                       : QFileInfo(database).absoluteFilePath()},
     };
     if (!place.server.isEmpty()) {
         for (const QString &name : LibrarySettings::childGroups(LogonsGroup)) {

@@ -1,7 +1,7 @@
 // r209 open: loads the plug-in exactly as a host does and drives its entry
 // points: connect, switch company, launch the report, release, unload.
 
-#include "erpdb/PostgresUri.h"
+#include "erpdb/PostgresConnectionText.h"
 #include "controls/WindowPlatform.h"
 #include "base/DateTimeValue.h"
 #include "base/Error.h"
@@ -80,10 +80,10 @@ int runOpen(const QStringList &arguments)
     const QString folder = options.required(QStringLiteral("db"));
     const QString user = options.user();
     const QString password = options.password();
-    // A server URI may hold a password: it is shown by its host, port and
-    // database only.
-    const QString shownPlace = r209::PostgresUri::isUri(folder)
-        ? QStringLiteral("ao servidor PostgreSQL (%1)").arg(r209::PostgresUri::parse(folder).describe())
+    // A server's text may hold a password: it is shown by its host, port
+    // and database only.
+    const QString shownPlace = r209::PostgresConnectionText::namesServer(folder)
+        ? QStringLiteral("ao servidor PostgreSQL (%1)").arg(r209::PostgresConnectionText::parse(folder).describe())
         : QStringLiteral("a ") + folder;
     const QString company = options.has(QStringLiteral("company"))
         ? QString::number(options.code(QStringLiteral("company")))

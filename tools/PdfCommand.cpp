@@ -12,6 +12,7 @@
 #include "reports/r209/R209Report.h"
 #include "reports/r209/R209SessionServices.h"
 #include "base/Error.h"
+#include "session/SessionTransaction.h"
 #include "session/TGlobal_Library.h"
 #include "tools/Commands.h"
 #include "tools/CompanyCaption.h"
@@ -48,8 +49,16 @@ int runPdf(const QStringList &arguments)
     request.logOn(library);
     r209::DatabaseConnection &connection = library.DBXConnection();
 
+    // The rows, the company's name, the user and the logo read one snapshot,
+    // committed before any page is laid out.
+    r209::MemoryDataSet dataSet;
+    r209::R209SessionServices::Facts facts;
     r209::R209FormValues form;
-    form.company = CompanyCaption::of(connection, parameters.codigoEmpresa);
+    r209::SessionTransaction::run(connection, r209::SessionTransaction::Snapshot::Shared, [&] {
+        dataSet = r209::R209Query::open(connection, parameters);
+        form.company = CompanyCaption::of(connection, parameters.codigoEmpresa);
+        r209::R209SessionServices::read(connection, facts, true);
+    });
     form.initialDate = parameters.dataInicial.toString(QStringLiteral("dd/MM/yyyy"));
     form.finalDate = parameters.dataFinal.toString(QStringLiteral("dd/MM/yyyy"));
     form.manifest = parameters.sequencialRomaneio;
@@ -58,9 +67,8 @@ int runPdf(const QStringList &arguments)
     form.orderTyped = request.orderTyped();
     form.newPage = options.flag(QStringLiteral("new-page-per-order"));
 
-    const r209::MemoryDataSet dataSet = r209::R209Query::open(connection, parameters);
     const r209::MemoryDataSetRows rows(dataSet);
-    r209::R209Report report(form, r209::R209SessionServices::fromConnection(connection));
+    r209::R209Report report(form, r209::R209SessionServices::of(facts));
     r209::engine::ReportRun run(report.ppRelatorio(), rows);
     // Pages written to the file need not stay in memory (PNGs lay them out again).
     run.setRetainedPages(16);

@@ -1,7 +1,7 @@
 #include "tools/ToolOptions.h"
 
 #include "base/Error.h"
-#include "erpdb/PostgresUri.h"
+#include "erpdb/PostgresConnectionText.h"
 #include "tools/DemoLogons.h"
 
 #include <QFile>
@@ -96,8 +96,8 @@ QDate ToolOptions::date(const QString &name) const
 bool ToolOptions::logonFromUri() const
 {
     const QString db = value(QStringLiteral("db"));
-    return r209::PostgresUri::isUri(db) && !has(QStringLiteral("user")) && !flag(QStringLiteral("saved-logon"))
-        && !r209::PostgresUri::parse(db).user.isEmpty();
+    return r209::PostgresConnectionText::namesServer(db) && !has(QStringLiteral("user")) && !flag(QStringLiteral("saved-logon"))
+        && !r209::PostgresConnectionText::parse(db).user().isEmpty();
 }
 
 QString ToolOptions::user() const
@@ -105,7 +105,7 @@ QString ToolOptions::user() const
     if (flag(QStringLiteral("saved-logon")))
         return r209::DemoLogons::find(value(QStringLiteral("db"))).user;
     if (logonFromUri())
-        return r209::PostgresUri::parse(value(QStringLiteral("db"))).user;
+        return r209::PostgresConnectionText::parse(value(QStringLiteral("db"))).user();
     return required(QStringLiteral("user"));
 }
 
@@ -116,7 +116,7 @@ QString ToolOptions::password() const
     if (m_values.contains(QStringLiteral("password")))
         return m_values.value(QStringLiteral("password"));
     if (logonFromUri()) {
-        const QString inUri = r209::PostgresUri::parse(value(QStringLiteral("db"))).password;
+        const QString inUri = r209::PostgresConnectionText::parse(value(QStringLiteral("db"))).password();
         if (!inUri.isEmpty())
             return inUri;
     }

@@ -13,8 +13,9 @@
 #include "reports/lottrace/LotTraceRows.h"
 #include "reports/lottrace/LotTraceTable.h"
 #include "reports/r209/MemoryDataSetRows.h"
-#include "reports/r209/R209SessionServices.h"
 #include "base/Error.h"
+#include "session/SessionQueries.h"
+#include "session/SessionTransaction.h"
 #include "session/TGlobal_Library.h"
 #include "tools/Commands.h"
 #include "tools/CompanyCaption.h"
@@ -80,7 +81,7 @@ int runTrace(const QStringList &arguments)
     if (!options.positional().isEmpty())
         throw Error(QStringLiteral("Argumento inesperado: %1").arg(options.positional().constFirst()));
     ToolLogon logon(options);
-    const r209::LotTraceCriteria criteria = criteriaOf(options, logon.company());
+    r209::LotTraceCriteria criteria = criteriaOf(options, logon.company());
     const QString outFile = options.value(QStringLiteral("out"));
     const bool pdf = outFile.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
     if (options.has(QStringLiteral("out")) && !pdf && !outFile.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
@@ -101,14 +102,23 @@ int runTrace(const QStringList &arguments)
     r209::TGlobal_Library library;
     logon.logOn(library);
     r209::DatabaseConnection &connection = library.DBXConnection();
-    const r209::MemoryDataSet dataSet = r209::LotTraceQuery::open(connection, criteria);
+    // The server's day, the lines, the user and the company's name read one
+    // snapshot.
+    r209::MemoryDataSet dataSet;
+    QString user;
+    QString company;
+    r209::SessionTransaction::run(connection, r209::SessionTransaction::Snapshot::Shared, [&] {
+        criteria.today = r209::GetDataHoraServidor(connection).date();
+        dataSet = r209::LotTraceQuery::open(connection, criteria);
+        user = r209::GetUsuarioBanco(connection);
+        if (pdf)
+            company = CompanyCaption::of(connection, criteria.company);
+    });
     const r209::MemoryDataSetRows rows(dataSet);
-    const QString user = r209::R209SessionServices::fromConnection(connection).usuarioBanco();
     if (outFile.isEmpty()) {
         ToolOutput::csv(rows, r209::LotTraceQuery::columnNames());
     } else if (pdf) {
-        writePdf(rows, outFile, criteria, CompanyCaption::of(connection, criteria.company), user,
-                 options.flag(QStringLiteral("new-page-per-customer")));
+        writePdf(rows, outFile, criteria, company, user, options.flag(QStringLiteral("new-page-per-customer")));
     } else {
         r209::engine::DocumentInfo info;
         info.title = r209::LotTraceTable::title();

@@ -5,8 +5,9 @@
 #include "reports/r209/MemoryDataSetRows.h"
 #include "reports/r209/R209Query.h"
 #include "reports/r209/R209ReportLayout.h"
-#include "reports/r209/R209SessionServices.h"
 #include "reports/r209/R209Table.h"
+#include "session/SessionQueries.h"
+#include "session/SessionTransaction.h"
 #include "session/TGlobal_Library.h"
 #include "tools/Commands.h"
 #include "tools/Interruption.h"
@@ -27,12 +28,15 @@ int runXlsx(const QStringList &arguments)
     r209::TGlobal_Library library;
     request.logOn(library);
     r209::DatabaseConnection &connection = library.DBXConnection();
-    const r209::MemoryDataSet dataSet = r209::R209Query::open(connection, request.parameters());
-    const r209::MemoryDataSetRows rows(dataSet);
-
+    r209::MemoryDataSet dataSet;
     r209::engine::DocumentInfo info;
     info.title = r209::R209ReportLayout::title();
-    info.author = r209::R209SessionServices::fromConnection(connection).usuarioBanco();
+    // The rows and the user read one snapshot.
+    r209::SessionTransaction::run(connection, r209::SessionTransaction::Snapshot::Shared, [&] {
+        dataSet = r209::R209Query::open(connection, request.parameters());
+        info.author = r209::GetUsuarioBanco(connection);
+    });
+    const r209::MemoryDataSetRows rows(dataSet);
 
     ToolOutput::workbook(outFile, rows, r209::R209Table::layout(), info);
     return 0;

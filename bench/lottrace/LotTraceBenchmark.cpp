@@ -41,10 +41,8 @@
 #include "session/ConnectionParams.h"
 #include "base/Error.h"
 #include "session/LibrarySettings.h"
-#include "dataset/PostgresDataSetReader.h"
 #include "session/SessionQueries.h"
-#include "session/StatementRows.h"
-#include "dataset/SqliteDataSetReader.h"
+#include "session/SessionTransaction.h"
 #include "session/TGlobal_Library.h"
 #include "tools/DemoLogons.h"
 
@@ -190,16 +188,16 @@ void logOn(r209::TGlobal_Library &library, const QString &database)
     library.SetEmpresa(trace.criteria.company);
 }
 
-void explainOne(const QSqlDatabase &db, const r209::LotTraceQuery::Statement &statement)
+void explainOne(r209::DatabaseConnection &connection, const r209::LotTraceQuery::Statement &statement)
 {
-    if (r209::SqliteDataSetReader::canRead(db)) {
-        const r209::MemoryDataSet plan = r209::SqliteDataSetReader::read(db, QStringLiteral("EXPLAIN QUERY PLAN ") + statement.text,
-                                                                         statement.bindings, {});
+    if (connection.dialect() == r209::SqlDialect::Sqlite) {
+        const r209::MemoryDataSet plan =
+            r209::SessionTransaction::read(connection, QStringLiteral("EXPLAIN QUERY PLAN ") + statement.text, statement.bindings);
         for (qsizetype row = 0; row < plan.rowCount(); ++row)
             std::printf("%s %s\n", qPrintable(plan.value(row, 1).toString()), qPrintable(plan.value(row, 3).toString()));
     } else {
-        const r209::MemoryDataSet plan = r209::PostgresDataSetReader::read(
-            db, QStringLiteral("EXPLAIN (ANALYZE, TIMING ON) ") + statement.text, statement.bindings, {});
+        const r209::MemoryDataSet plan = r209::SessionTransaction::read(
+            connection, QStringLiteral("EXPLAIN (ANALYZE, TIMING ON) ") + statement.text, statement.bindings);
         for (qsizetype row = 0; row < plan.rowCount(); ++row)
             std::printf("%s\n", qPrintable(plan.value(row, 0).toString()));
     }
@@ -221,13 +219,13 @@ void explain(const QString &database)
     r209::DatabaseConnection &connection = library.DBXConnection();
     if (trace.search) {
         std::printf("-- pesquisa de códigos\n");
-        explainOne(connection.database(), {searchStatement(connection), {}});
+        explainOne(connection, {searchStatement(connection), {}});
         return;
     }
     std::printf("-- candidatos\n");
-    explainOne(connection.database(), r209::LotTraceQuery::candidateSearch(connection, trace.criteria));
+    explainOne(connection, r209::LotTraceQuery::candidateSearch(connection, trace.criteria));
     std::printf("-- linhas\n");
-    explainOne(connection.database(), r209::LotTraceQuery::statement(connection, trace.criteria));
+    explainOne(connection, r209::LotTraceQuery::statement(connection, trace.criteria));
 }
 
 // The code search over the twelve months up to the trace's today.
@@ -243,7 +241,7 @@ void timeSearch(const QString &database, const QString &shown, int runs)
         QElapsedTimer timer;
         timer.start();
         const QString sql = searchStatement(connection);
-        const r209::MemoryDataSet data = r209::StatementRows::read(connection, sql, {});
+        const r209::MemoryDataSet data = r209::SessionTransaction::read(connection, sql);
         times.append(double(timer.nsecsElapsed()) / 1e6);
         rows = data.rowCount();
     }

@@ -41,13 +41,11 @@
 #include "base/Error.h"
 #include "tools/DemoLogons.h"
 #include "session/SqlCatalog.h"
-#include "dataset/SqliteDataSetReader.h"
+#include "session/SessionTransaction.h"
 #include "session/TGlobal_Library.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
 #include <cstdio>
 #include <sys/resource.h>
@@ -103,9 +101,7 @@ void applyPragmas(r209::DatabaseConnection &connection, const QStringList &argum
     for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
         if (arguments[i] != QStringLiteral("--pragma"))
             continue;
-        QSqlQuery pragma(connection.database());
-        if (!pragma.exec(QStringLiteral("PRAGMA ") + arguments[i + 1]))
-            throw r209::Error(pragma.lastError().text());
+        r209::SessionTransaction::read(connection, QStringLiteral("PRAGMA ") + arguments[i + 1]);
     }
 }
 
@@ -121,8 +117,8 @@ r209::MemoryDataSet openStatement(r209::DatabaseConnection &connection, const QS
                      : kind[0] == 's' ? QMetaType(QMetaType::QString)
                                       : QMetaType());
     }
-    return r209::SqliteDataSetReader::read(
-        connection.database(), text,
+    return r209::SessionTransaction::read(
+        connection, text,
         {{QStringLiteral(":CODIGO_EMPRESA"), parameters.codigoEmpresa},
          {QStringLiteral(":DATA_INICIAL"), parameters.dataInicial.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))},
          {QStringLiteral(":DATA_FINAL"), parameters.dataFinal.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))},
@@ -152,19 +148,17 @@ void explain(const QString &folder, double company, const QStringList &arguments
 {
     r209::TGlobal_Library library;
     connect(library, folder, company);
-    QSqlQuery query(library.DBXConnection().database());
     const QString text = statementText(arguments);
-    if (!query.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + text))
-        throw r209::Error(query.lastError().text());
+    QList<r209::StatementBinding> bindings;
     for (const char *name : {":CODIGO_EMPRESA", ":SEQUENCIAL_ROMANEIO", ":SEQUENCIAL_PEDIDO"})
-        query.bindValue(QString::fromLatin1(name), company);
-    query.bindValue(QStringLiteral(":DATA_INICIAL"), QStringLiteral("2000-01-01 00:00:00"));
-    query.bindValue(QStringLiteral(":DATA_FINAL"), QStringLiteral("2000-01-01 00:00:00"));
-    if (!query.exec())
-        throw r209::Error(query.lastError().text());
-    while (query.next())
-        std::printf("%3d %3d  %s\n", query.value(0).toInt(), query.value(1).toInt(),
-                    query.value(3).toString().toUtf8().constData());
+        bindings.append({QString::fromLatin1(name), company});
+    bindings.append({QStringLiteral(":DATA_INICIAL"), QStringLiteral("2000-01-01 00:00:00")});
+    bindings.append({QStringLiteral(":DATA_FINAL"), QStringLiteral("2000-01-01 00:00:00")});
+    const r209::MemoryDataSet plan =
+        r209::SessionTransaction::read(library.DBXConnection(), QStringLiteral("EXPLAIN QUERY PLAN ") + text, bindings);
+    for (qsizetype row = 0; row < plan.rowCount(); ++row)
+        std::printf("%3d %3d  %s\n", plan.value(row, 0).toInt(), plan.value(row, 1).toInt(),
+                    plan.value(row, 3).toString().toUtf8().constData());
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "session/SessionQueries.h"
 #include "base/SqlDialect.h"
 #include "session/SqlCatalog.h"
-#include "session/StatementRows.h"
+#include "session/SessionTransaction.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -167,7 +167,7 @@ LotTraceQuery::Statement LotTraceQuery::statement(DatabaseConnection &connection
 {
     const Prepared prepared = prepare(connection, criteria);
     const Statement &search = prepared.search;
-    const MemoryDataSet found = StatementRows::read(connection, search.text, search.bindings, {QMetaType(QMetaType::LongLong)});
+    const MemoryDataSet found = SessionTransaction::read(connection, search.text, search.bindings, {QMetaType(QMetaType::LongLong)});
     QStringList ids;
     for (qsizetype row = 0; row < found.rowCount(); ++row)
         ids.append(QString::number(found.value(row, 0).toLongLong()));
@@ -199,8 +199,14 @@ LotTraceQuery::Statement LotTraceQuery::statement(DatabaseConnection &connection
 
 MemoryDataSet LotTraceQuery::open(DatabaseConnection &connection, const LotTraceCriteria &criteria)
 {
-    const Statement lines = statement(connection, criteria);
-    return StatementRows::read(connection, lines.text, lines.bindings, declaredTypes());
+    // The permission, the server's day, the candidates and the lines read
+    // one snapshot.
+    MemoryDataSet rows;
+    SessionTransaction::run(connection, SessionTransaction::Snapshot::Shared, [&] {
+        const Statement lines = statement(connection, criteria);
+        rows = SessionTransaction::read(connection, lines.text, lines.bindings, declaredTypes());
+    });
+    return rows;
 }
 
 } // namespace r209

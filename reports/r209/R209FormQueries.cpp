@@ -5,7 +5,7 @@
 #include "base/DateTimeValue.h"
 #include "session/SqlCatalog.h"
 #include "session/SqlLiterals.h"
-#include "session/SqlStatement.h"
+#include "session/SessionTransaction.h"
 
 namespace r209 {
 
@@ -16,24 +16,23 @@ R209FormQueries::R209FormQueries(DatabaseConnection &connection)
 
 bool R209FormQueries::orderExists(double company, double manifest, const QDate &from, const QDate &to, double order)
 {
-    SqlStatement query(m_connection);
-    query.setLines(SqlCatalog::lines(R209Statements::Folder, m_connection.dialect(), QStringLiteral("r209_pedido_existe")));
-    query.bind(QStringLiteral("CODIGO_EMPRESA"), company);
-    query.bind(QStringLiteral("SEQUENCIAL_ROMANEIO"), manifest);
-    query.bind(QStringLiteral("SEQUENCIAL_PEDIDO"), order);
     // Stored date-times are text; bound as the same text they compare correctly.
-    query.bind(QStringLiteral("DATA_INICIAL"), DateTimeValue::toDatabaseText(from));
-    query.bind(QStringLiteral("DATA_FINAL"), DateTimeValue::toDatabaseText(to));
-    return query.open();
+    return SessionTransaction::read(m_connection, SqlCatalog::text(R209Statements::Folder, m_connection.dialect(), QStringLiteral("r209_pedido_existe")),
+                                    {{QStringLiteral(":CODIGO_EMPRESA"), company},
+                                     {QStringLiteral(":SEQUENCIAL_ROMANEIO"), manifest},
+                                     {QStringLiteral(":SEQUENCIAL_PEDIDO"), order},
+                                     {QStringLiteral(":DATA_INICIAL"), DateTimeValue::toDatabaseText(from)},
+                                     {QStringLiteral(":DATA_FINAL"), DateTimeValue::toDatabaseText(to)}})
+               .rowCount()
+        > 0;
 }
 
 bool R209FormQueries::manifestExists(double company, double manifest)
 {
-    SqlStatement query(m_connection);
-    query.setLines(SqlCatalog::lines(R209Statements::Folder, m_connection.dialect(), QStringLiteral("r209_romaneio_existe")));
-    query.bind(QStringLiteral("CODIGO_EMPRESA"), company);
-    query.bind(QStringLiteral("SEQUENCIAL_ROMANEIO"), manifest);
-    return query.open();
+    return SessionTransaction::read(m_connection, SqlCatalog::text(R209Statements::Folder, m_connection.dialect(), QStringLiteral("r209_romaneio_existe")),
+                                    {{QStringLiteral(":CODIGO_EMPRESA"), company}, {QStringLiteral(":SEQUENCIAL_ROMANEIO"), manifest}})
+               .rowCount()
+        > 0;
 }
 
 QString R209FormQueries::manifestSearch(double company, const QDate &from, const QDate &to) const

@@ -5,7 +5,7 @@
 #include "base/DateTimeValue.h"
 #include "base/Error.h"
 #include "session/SqlCatalog.h"
-#include "session/StatementRows.h"
+#include "session/SessionTransaction.h"
 
 #include <QDateTime>
 
@@ -60,7 +60,7 @@ MemoryDataSet R209Query::open(DatabaseConnection &connection, const R209Paramete
         {QStringLiteral(":SEQUENCIAL_PEDIDO"), parameters.sequencialPedido},
         {QStringLiteral(":SEQUENCIAL_ROMANEIO"), parameters.sequencialRomaneio},
     };
-    return StatementRows::read(connection, text, bindings, declaredTypes());
+    return SessionTransaction::read(connection, text, bindings, declaredTypes());
 }
 
 } // namespace r209

@@ -19,7 +19,8 @@ class R209FormFields;
 // handlers. It lives as long as the form that runs it: the logo is fetched
 // once for its whole life, every other setting again at each run.
 //
-//     R209Report report(form, R209SessionServices::fromConnection(connection));
+//     R209SessionServices::Facts facts;   // read with the rows (R209SessionServices::read)
+//     R209Report report(form, R209SessionServices::of(facts));
 //     engine::ReportRun run(report.ppRelatorio(), rows);
 //
 // Errors of the session functions (the user name) leave the run as

@@ -4,11 +4,18 @@
 
 namespace r209 {
 
-R209SessionServices R209SessionServices::fromConnection(DatabaseConnection &connection)
+void R209SessionServices::read(DatabaseConnection &connection, Facts &facts, bool withLogo)
+{
+    facts.user = GetUsuarioBanco(connection);
+    if (withLogo)
+        facts.logo = GetLogotipoEmpresa(connection);
+}
+
+R209SessionServices R209SessionServices::of(const Facts &facts)
 {
     R209SessionServices services;
-    services.logotipoEmpresa = [&connection] { return GetLogotipoEmpresa(connection); };
-    services.usuarioBanco = [&connection] { return GetUsuarioBanco(connection); };
+    services.logotipoEmpresa = [&facts] { return facts.logo; };
+    services.usuarioBanco = [&facts] { return facts.user; };
     return services;
 }
 

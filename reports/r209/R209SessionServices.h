@@ -17,9 +17,21 @@ struct R209SessionServices
     // The database user. May throw r209::Error.
     std::function<QString()> usuarioBanco;
 
-    // GetLogotipoEmpresa and GetUsuarioBanco on `connection`, which must
-    // outlive the returned functions.
-    static R209SessionServices fromConnection(DatabaseConnection &connection);
+    // The facts as read from the database, before the report lays out any
+    // page: no page waits on the database, nor holds a server transaction
+    // open while it is laid out.
+    struct Facts
+    {
+        QImage logo;
+        QString user;
+    };
+    // GetUsuarioBanco and, when `withLogo`, GetLogotipoEmpresa on
+    // `connection`, in the transaction running there (call it in the one
+    // that reads the report's rows, so that they agree).
+    static void read(DatabaseConnection &connection, Facts &facts, bool withLogo);
+    // Functions that return what `facts` holds when they are called;
+    // `facts` must outlive them.
+    static R209SessionServices of(const Facts &facts);
 };
 
 } // namespace r209

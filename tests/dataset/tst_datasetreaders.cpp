@@ -10,10 +10,11 @@
 #include "dataset/MemoryDataSet.h"
 #include "dataset/PostgresDataSetReader.h"
 #include "session/SessionQueries.h"
-#include "session/SqlStatement.h"
+#include "session/SessionTransaction.h"
 #include "dataset/SqliteDataSetReader.h"
 #include "session/TGlobal_Library.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -27,11 +28,11 @@ namespace {
 MemoryDataSet readDirect(const QSqlDatabase &database, const QString &statement,
                          const QList<StatementBinding> &bindings = {}, const QList<QMetaType> &types = {})
 {
-    if (PostgresDataSetReader::canRead(database))
-        return PostgresDataSetReader::read(database, statement, bindings, types);
-    if (SqliteDataSetReader::canRead(database))
-        return SqliteDataSetReader::read(database, statement, bindings, types);
-    throw Error(QStringLiteral("no direct reader for this connection"));
+    // The test's own server connection is Qt's driver's: its libpq handle.
+    const QVariant handle = database.driver()->handle();
+    if (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0)
+        return PostgresDataSetReader::read(*static_cast<pg_conn *const *>(handle.constData()), statement, bindings, types);
+    return SqliteDataSetReader::read(database, statement, bindings, types);
 }
 
 // The same statement through Qt's driver, as MemoryDataSet::read takes it.
@@ -301,27 +302,6 @@ private slots:
         QCOMPARE(next.value(0, 0).toInt(), 42);
     }
 
-    // A forward-only query of the driver, read in part or to its last row
-    // and still open, does not stand in the reader's way.
-    void aDriverQueryLeftOpen_data()
-    {
-        QTest::addColumn<int>("rowsRead");
-        QTest::newRow("one row of two") << 1;
-        QTest::newRow("every row") << 2;
-    }
-    void aDriverQueryLeftOpen()
-    {
-        QFETCH(int, rowsRead);
-        FixtureDatabase db;
-        QSqlQuery open(db.admin());
-        open.setForwardOnly(true);
-        QVERIFY(open.exec(QStringLiteral("SELECT 1 AS a UNION ALL SELECT 2")));
-        for (int i = 0; i < rowsRead; ++i)
-            QVERIFY(open.next());
-        const MemoryDataSet set = readDirect(db.admin(), QStringLiteral("SELECT 42 AS n"));
-        QCOMPARE(set.value(0, 0).toInt(), 42);
-    }
-
     // A statement error gives the server's message, as the driver's way does.
     void aFailedStatementGivesTheServerMessage()
     {
@@ -333,18 +313,15 @@ private slots:
     }
 
     // On the server: a statement cancelled, or its backend killed, while the
-    // reader waits for rows. A cancel leaves the session open and set up; a
-    // killed backend is seen as a lost session, which the next statement
-    // replaces.
+    // session waits for its rows. A cancel fails the statement and leaves the
+    // session open and set up; a killed backend is a lost session, which
+    // the statement's transaction replaces once before it runs again.
     void stoppedOnTheServer_data()
     {
         QTest::addColumn<QString>("stop");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("lost");
-        QTest::newRow("cancelled") << QStringLiteral("pg_cancel_backend") << QStringLiteral("A consulta foi cancelada no servidor.")
-                                   << false;
-        QTest::newRow("killed") << QStringLiteral("pg_terminate_backend")
-                                << QStringLiteral("A conexão com o servidor foi encerrada pelo servidor.") << true;
+        QTest::addColumn<QString>("message"); // empty: the statement's rows arrive
+        QTest::newRow("cancelled") << QStringLiteral("pg_cancel_backend") << QStringLiteral("A consulta foi cancelada no servidor.");
+        QTest::newRow("killed") << QStringLiteral("pg_terminate_backend") << QString();
     }
     void stoppedOnTheServer()
     {
@@ -352,13 +329,12 @@ private slots:
             QSKIP("a server-side stop");
         QFETCH(QString, stop);
         QFETCH(QString, message);
-        QFETCH(bool, lost);
         FixtureDatabase db;
         TGlobal_Library library;
         db.logOn(library, QStringLiteral("1"));
         DatabaseConnection &connection = library.DBXConnection();
-        const MemoryDataSet pid = readDirect(connection.database(), QStringLiteral("SELECT pg_backend_pid() AS pid"));
-        const qlonglong backend = pid.value(0, 0).toLongLong();
+        const qlonglong backend =
+            SessionTransaction::read(connection, QStringLiteral("SELECT pg_backend_pid() AS pid")).value(0, 0).toLongLong();
         std::thread stopper([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             try {
@@ -366,17 +342,21 @@ private slots:
             } catch (...) {
             }
         });
+        // Only the first backend waits half way through the rows.
+        MemoryDataSet rows;
         const QString error = errorOf([&] {
-            readDirect(connection.database(),
-                       QStringLiteral("SELECT g AS n, CAST(pg_sleep(CASE WHEN g = 3000 THEN 20 ELSE 0 END) AS text) AS s"
-                                      " FROM generate_series(1, 5000) g"));
+            rows = SessionTransaction::read(
+                connection, QStringLiteral("SELECT g AS n, CAST(pg_sleep(CASE WHEN g = 3000 AND pg_backend_pid() = %1 THEN 20 "
+                                           "ELSE 0 END) AS text) AS s FROM generate_series(1, 5000) g")
+                                .arg(backend));
         });
         stopper.join();
         QCOMPARE(error, message);
-        QCOMPARE(connection.closeIfLost(), lost);
+        QCOMPARE(rows.rowCount(), message.isEmpty() ? 5000 : 0);
+        QVERIFY(connection.isOpen());
         // The session answers again, set up: the default company.
         QCOMPARE(GetEmpresaAtual(connection).toInt(), 1);
-        QCOMPARE(readDirect(connection.database(), QStringLiteral("SELECT 1 AS um")).value(0, 0), QVariant(1));
+        QCOMPARE(SessionTransaction::read(connection, QStringLiteral("SELECT 1 AS um")).value(0, 0), QVariant(1));
     }
 };
 

@@ -5,13 +5,11 @@
 
 #include "ErrorMessage.h"
 #include "FixtureDatabase.h"
-#include "erpdb/EmbeddedDatabase.h"
 #include "erpdb/DocumentMasks.h"
-#include "session/SqlStatement.h"
+#include "LoginSession.h"
+#include "session/SessionTransaction.h"
 #include "session/TGlobal_Library.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -25,14 +23,15 @@ QVariant valueOf(const FixtureDatabase &db, const QString &expression, const QVa
 {
     TGlobal_Library library;
     db.logOn(library, QStringLiteral("1"));
-    SqlStatement q(library.DBXConnection());
-    q.setText(QStringLiteral("SELECT %1 AS v").arg(expression));
-    const QStringList names{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    const QStringList names{QStringLiteral(":a"), QStringLiteral(":b"), QStringLiteral(":c")};
+    QList<StatementBinding> bindings;
     for (qsizetype i = 0; i < values.size(); ++i)
-        q.bind(names[i], values[i]);
-    if (!q.open())
+        bindings.append({names[i], values[i]});
+    const MemoryDataSet rows =
+        SessionTransaction::read(library.DBXConnection(), QStringLiteral("SELECT %1 AS v").arg(expression), bindings);
+    if (rows.rowCount() == 0)
         throw Error(QStringLiteral("no row"));
-    return q.value(QStringLiteral("v"));
+    return rows.value(0, QStringLiteral("v"));
 }
 
 } // namespace
@@ -74,8 +73,7 @@ private slots:
             else
                 qputenv("PGUSER", pgUser);
         });
-        const QString error = errorOf([&] { db.openLogin(QStringLiteral("logon"), user, password); });
-        EmbeddedDatabase::close(QStringLiteral("logon"));
+        const QString error = errorOf([&] { LoginSession login(db, user, password); });
         QCOMPARE(error.isEmpty(), accepted);
         if (!accepted)
             QCOMPARE(error, QStringLiteral("Usuário ou senha inválidos; logon negado."));
@@ -94,31 +92,23 @@ private slots:
         FixtureDatabase db;
         db.allowCompany(1);
         db.exec(QStringLiteral("INSERT INTO zovek_ven.pedido(sequencial_pedido, codigo_empresa) VALUES (1, 1)"));
-        QSqlDatabase session = db.openLogin(QStringLiteral("role"));
+        LoginSession session(db, FixtureDatabase::User, FixtureDatabase::Password);
         // The embedded database refuses the table; on the server the login
         // may read it, but row-level security shows no row before the step.
         const auto readsNothing = [&](const QString &statement) {
-            QSqlQuery q(session);
-            if (!q.exec(statement))
-                return true;
-            return db.isServer() && q.next() && q.value(0).toInt() == 0;
+            const QString n = session.value(statement);
+            return n.isNull() || (db.isServer() && n == QLatin1String("0"));
         };
-        {
-            QVERIFY(readsNothing(QStringLiteral("SELECT count(*) FROM zovek_ven.pedido")));
-            QSqlQuery q(session);
-            if (db.isServer()) {
-                // A wrong answer to a challenge proves nothing.
-                QVERIFY(q.exec(QStringLiteral("SELECT zovek.desafio()")));
-                QVERIFY(q.exec(QStringLiteral("SELECT zovek.provar(decode(repeat('ab', 32), 'hex'))")) && q.next());
-                QCOMPARE(q.value(0).toBool(), false);
-            } else {
-                QVERIFY(!q.exec(QStringLiteral("SELECT %1('NAOEASENHA')").arg(db.routine(QStringLiteral("set_role")))));
-                QVERIFY2(q.lastError().databaseText().contains(QStringLiteral("ZOVEK_USER")), qPrintable(q.lastError().databaseText()));
-            }
-            QVERIFY(readsNothing(QStringLiteral("SELECT count(*) FROM ZOVEK_VEN.PEDIDO")));
+        QVERIFY(readsNothing(QStringLiteral("SELECT count(*) FROM zovek_ven.pedido")));
+        if (db.isServer()) {
+            // A wrong answer to a challenge proves nothing.
+            QCOMPARE(session.value(QStringLiteral("BEGIN; SELECT zovek.desafio()")).size(), 64);
+            QCOMPARE(session.value(QStringLiteral("SELECT zovek.provar(decode(repeat('ab', 32), 'hex'))")), QStringLiteral("f"));
+        } else {
+            QVERIFY(session.value(QStringLiteral("SELECT %1('NAOEASENHA')").arg(db.routine(QStringLiteral("set_role")))).isNull());
+            QVERIFY2(session.error.contains(QStringLiteral("ZOVEK_USER")), qPrintable(session.error));
         }
-        session = QSqlDatabase();
-        EmbeddedDatabase::close(QStringLiteral("role"));
+        QVERIFY(readsNothing(QStringLiteral("SELECT count(*) FROM ZOVEK_VEN.PEDIDO")));
         // After the library's role step the row is there.
         QCOMPARE(valueOf(db, QStringLiteral("(SELECT count(*) FROM zovek_ven.pedido)")).toInt(), 1);
     }
@@ -135,19 +125,14 @@ private slots:
     {
         QFETCH(QString, statement);
         FixtureDatabase db;
-        QSqlDatabase session = db.openLogin(QStringLiteral("ro"));
         {
-            QSqlQuery q(session);
-            QVERIFY(!q.exec(statement));
+            LoginSession session(db, FixtureDatabase::User, FixtureDatabase::Password);
+            QVERIFY(session.value(statement).isNull());
         }
-        session = QSqlDatabase();
-        EmbeddedDatabase::close(QStringLiteral("ro"));
         // Nor after the role step: the session reads, it never writes.
         TGlobal_Library library;
         db.logOn(library, QStringLiteral("1"));
-        SqlStatement write(library.DBXConnection());
-        write.setText(statement);
-        QVERIFY_THROWS_EXCEPTION(Error, write.execute());
+        QVERIFY_THROWS_EXCEPTION(Error, SessionTransaction::read(library.DBXConnection(), statement));
     }
 
     void routinesInSql_data()

@@ -2,11 +2,9 @@
 // (to the program's log), never libpq's own print on stderr.
 
 #include "FixtureDatabase.h"
-#include "erpdb/EmbeddedDatabase.h"
-#include "erpdb/PostgresDatabase.h"
-#include "erpdb/PostgresUri.h"
+#include "erpdb/PostgresConnection.h"
+#include "erpdb/PostgresConnectionText.h"
 
-#include <QSqlQuery>
 #include <QTest>
 
 using namespace r209;
@@ -37,17 +35,17 @@ private slots:
     {
         QFETCH(QString, level);
         received.clear();
-        const QString name = QStringLiteral("avisos");
-        {
-            QSqlDatabase db = PostgresDatabase::open(
-                name, PostgresUri::parse(FixtureDatabase::serverUriFor(QStringLiteral("postgres"), true)), QString(), QString());
-            QSqlQuery query(db);
-            const QtMessageHandler testHandler = qInstallMessageHandler(capture);
-            const bool ran = query.exec(QStringLiteral("DO $$BEGIN RAISE %1 'aviso do servidor'; END$$").arg(level));
-            qInstallMessageHandler(testHandler);
-            QVERIFY(ran);
+        const auto connection = PostgresConnection::openAdmin(
+            PostgresConnectionText::parse(FixtureDatabase::serverUriFor(QStringLiteral("postgres"), true)));
+        const QtMessageHandler testHandler = qInstallMessageHandler(capture);
+        bool ran = true;
+        try {
+            connection->execute(QStringLiteral("DO $$BEGIN RAISE %1 'aviso do servidor'; END$$").arg(level));
+        } catch (...) {
+            ran = false;
         }
-        EmbeddedDatabase::close(name);
+        qInstallMessageHandler(testHandler);
+        QVERIFY(ran);
         QCOMPARE(received, QStringList({QStringLiteral("r209.postgresql: %1:  aviso do servidor").arg(level)}));
     }
 };

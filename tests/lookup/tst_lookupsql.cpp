@@ -6,9 +6,9 @@
 #include "searchtext/QueryText.h"
 #include "searchtext/WordSearch.h"
 #include "base/Error.h"
+#include "ErrorMessage.h"
+#include "session/SessionTransaction.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -130,13 +130,11 @@ private slots:
         QFETCH(QString, expression);
         QFETCH(QVariant, result);
         LookupDatabase db;
-        const QSqlDatabase session = db.library.DBXConnection().database();
-        QSqlQuery query(session);
-        QVERIFY2(query.exec(u"SELECT "_s + expression), qPrintable(query.lastError().text()));
-        QVERIFY(query.next());
+        const MemoryDataSet rows = SessionTransaction::read(db.library.DBXConnection(), u"SELECT "_s + expression);
+        QCOMPARE(rows.rowCount(), 1);
         // The server answers a comparison with a truth value, the embedded
         // database with 1 or 0.
-        const QVariant value = query.value(0);
+        const QVariant value = rows.value(0, 0);
         const QString text = value.metaType().id() == QMetaType::Bool ? QString::number(value.toInt()) : value.toString();
         QCOMPARE(text, result.toString());
     }
@@ -144,10 +142,9 @@ private slots:
     void quotedNameIsAlwaysAColumn()
     {
         LookupDatabase db;
-        const QSqlDatabase session = db.library.DBXConnection().database();
-        QSqlQuery query(session);
-        QVERIFY(!query.exec(u"SELECT \"NO_SUCH_COLUMN\" FROM zovek_fin.item_teste"_s));
-        QVERIFY(query.lastError().text().contains(u"NO_SUCH_COLUMN"_s));
+        const QString error =
+            errorOf([&] { SessionTransaction::read(db.library.DBXConnection(), u"SELECT \"NO_SUCH_COLUMN\" FROM zovek_fin.item_teste"_s); });
+        QVERIFY2(error.contains(u"NO_SUCH_COLUMN"_s), qPrintable(error));
     }
 };
 

@@ -1,9 +1,8 @@
 #include "FixtureDatabase.h"
 
 #include "erpdb/EmbeddedDatabase.h"
-#include "erpdb/PostgresDatabase.h"
+#include "erpdb/PostgresConnection.h"
 #include "erpdb/PostgresInstaller.h"
-#include "erpdb/PostgresUri.h"
 #include "erpdb/RoleProof.h"
 #include "erpdb/ScramVerifier.h"
 #include "base/SqlErrorText.h"
@@ -48,10 +47,9 @@ void run(QSqlDatabase &db, const QString &sql)
         throw r209::Error(r209::SqlErrorText::of(q.lastError()) + QStringLiteral(" in ") + sql);
 }
 
-QSqlDatabase openServer(const QString &connectionName, const QString &database)
+QSqlDatabase openDatabaseOnServer(const QString &connectionName, const QString &database)
 {
-    return r209::PostgresDatabase::open(connectionName, r209::PostgresUri::parse(FixtureDatabase::serverUriFor(database, true)),
-                                        QString(), QString());
+    return FixtureDatabase::openServer(connectionName, FixtureDatabase::serverUriFor(database, true));
 }
 
 // The template's name carries a digest of the installer's SQL files (the
@@ -94,7 +92,7 @@ void ensureTemplate()
         const QString name = QStringLiteral("fixture-template");
         const QString building = templateDatabase() + QStringLiteral("_novo");
         {
-            QSqlDatabase db = openServer(name, QStringLiteral("postgres"));
+            QSqlDatabase db = openDatabaseOnServer(name, QStringLiteral("postgres"));
             QSqlQuery q(db);
             if (!q.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(templateDatabase())))
                 throw r209::Error(r209::SqlErrorText::of(q.lastError()));
@@ -117,7 +115,7 @@ void FixtureDatabase::withServerLock(const std::function<void()> &work)
 {
     const QString name = QStringLiteral("fixture-lock-%1").arg(++fixtureCounter);
     {
-        QSqlDatabase db = openServer(name, QStringLiteral("postgres"));
+        QSqlDatabase db = openDatabaseOnServer(name, QStringLiteral("postgres"));
         run(db, QStringLiteral("SELECT pg_advisory_lock(209)"));
         try {
             work();
@@ -134,7 +132,7 @@ void FixtureDatabase::execOnServer(const QString &sql)
 {
     const QString name = QStringLiteral("fixture-server-%1").arg(++fixtureCounter);
     {
-        QSqlDatabase db = openServer(name, QStringLiteral("postgres"));
+        QSqlDatabase db = openDatabaseOnServer(name, QStringLiteral("postgres"));
         run(db, sql);
     }
     r209::EmbeddedDatabase::close(name);
@@ -203,7 +201,7 @@ void FixtureDatabase::createOnServer()
     m_serverDatabase = QStringLiteral("r209_t%1_%2").arg(QCoreApplication::applicationPid()).arg(fixtureCounter);
     const QString name = m_connectionName + QStringLiteral("-create");
     {
-        QSqlDatabase db = openServer(name, QStringLiteral("postgres"));
+        QSqlDatabase db = openDatabaseOnServer(name, QStringLiteral("postgres"));
         run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_serverDatabase));
         run(db, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_serverDatabase, templateDatabase()));
     }
@@ -250,7 +248,7 @@ FixtureDatabase::~FixtureDatabase()
     try {
         const QString name = m_connectionName + QStringLiteral("-drop");
         {
-            QSqlDatabase db = openServer(name, QStringLiteral("postgres"));
+            QSqlDatabase db = openDatabaseOnServer(name, QStringLiteral("postgres"));
             QSqlQuery(db).exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_serverDatabase));
         }
         r209::EmbeddedDatabase::close(name);
@@ -265,7 +263,7 @@ QSqlDatabase FixtureDatabase::admin()
     if (db.isValid() && db.isOpen())
         return db;
     if (m_backend == Backend::Server)
-        return openServer(m_connectionName, m_serverDatabase);
+        return openDatabaseOnServer(m_connectionName, m_serverDatabase);
     return r209::EmbeddedDatabase::openAdmin(m_connectionName, m_location);
 }
 
@@ -309,11 +307,22 @@ QByteArray FixtureDatabase::connectionText(const QString &defaultCompany) const
     return text;
 }
 
-QSqlDatabase FixtureDatabase::openLogin(const QString &connectionName, const QString &user, const QString &password) const
+QSqlDatabase FixtureDatabase::openServer(const QString &connectionName, const QString &uri, const QString &user,
+                                         const QString &password)
 {
-    if (m_backend == Backend::Server)
-        return r209::PostgresDatabase::openSession(connectionName, r209::PostgresUri::parse(m_location), user, password);
-    return r209::EmbeddedDatabase::openSession(connectionName, m_location, user, password);
+    const QUrl url(uri);
+    const QUrlQuery query(url);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    db.setHostName(query.hasQueryItem(QStringLiteral("host")) ? query.queryItemValue(QStringLiteral("host")) : url.host());
+    db.setPort(query.hasQueryItem(QStringLiteral("port")) ? query.queryItemValue(QStringLiteral("port")).toInt() : url.port(5432));
+    db.setDatabaseName(url.path().mid(1));
+    if (!db.open(user.isEmpty() ? url.userName() : r209::PostgresConnection::roleNameOf(user), password)) {
+        const QString message = r209::SqlErrorText::of(db.lastError());
+        db = QSqlDatabase();
+        r209::EmbeddedDatabase::close(connectionName);
+        throw r209::Error(message);
+    }
+    return db;
 }
 
 void FixtureDatabase::addUser(const QString &user, const QString &password)
@@ -325,12 +334,12 @@ void FixtureDatabase::addUser(const QString &user, const QString &password)
     }
     // Login roles belong to the whole server: made under the lock that test
     // processes take around installs, as the installer makes them.
-    const QString role = r209::PostgresDatabase::roleNameOf(user);
+    const QString role = r209::PostgresConnection::roleNameOf(user);
     const QString reader = readerRole();
     withServerLock([&] {
         const QString name = m_connectionName + QStringLiteral("-user");
         {
-            QSqlDatabase db = openServer(name, QStringLiteral("postgres"));
+            QSqlDatabase db = openDatabaseOnServer(name, QStringLiteral("postgres"));
             QSqlQuery q(db);
             q.prepare(QStringLiteral("SELECT pg_has_role(r.rolname, '%1', 'MEMBER') FROM pg_roles r WHERE r.rolname = ?").arg(reader));
             q.addBindValue(role);

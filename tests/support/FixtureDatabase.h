@@ -51,6 +51,12 @@ public:
     static void withServerLock(const std::function<void()> &work);
     // Runs one statement on the server's postgres database as the superuser.
     static void execOnServer(const QString &sql);
+    // A connection of Qt's PostgreSQL driver to the server database named by
+    // a test URI (postgresql://[user@]/db?host=DIR&port=P), as its user or
+    // the given one: the tests' own way to the server, beside the library's.
+    // Close it with EmbeddedDatabase::close.
+    static QSqlDatabase openServer(const QString &connectionName, const QString &uri, const QString &user = QString(),
+                                   const QString &password = QString());
     // A new, empty database `name` of the server (dropped first when there);
     // returns its superuser URI.
     static QString emptyServerDatabase(const QString &name);
@@ -78,10 +84,6 @@ public:
     // A connection text as a host writes it (CR LF lines).
     QByteArray connectionText(const QString &defaultCompany = QString()) const;
 
-    // A connection as the login alone sees the database: the logon checked,
-    // no role step, no session set-up. Close it with EmbeddedDatabase::close.
-    QSqlDatabase openLogin(const QString &connectionName, const QString &user = User,
-                           const QString &password = Password) const;
     // Adds a user who may log on with `password`; on the server a login role
     // of the whole server, made as the installer makes one.
     void addUser(const QString &user, const QString &password);

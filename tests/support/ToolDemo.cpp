@@ -1,8 +1,7 @@
 #include "ToolDemo.h"
 
 #include "erpdb/EmbeddedDatabase.h"
-#include "erpdb/PostgresDatabase.h"
-#include "erpdb/PostgresUri.h"
+#include "erpdb/PostgresConnectionText.h"
 #include "session/LibrarySettings.h"
 
 #include <QCoreApplication>
@@ -18,7 +17,7 @@ ToolDemo::ToolDemo(FixtureDatabase::Backend backend, const QStringList &options)
     if (backend == FixtureDatabase::Backend::Server) {
         m_serverDatabase = QStringLiteral("r209_ferramenta_%1_%2").arg(QCoreApplication::applicationPid()).arg(++demoCounter);
         target = FixtureDatabase::emptyServerDatabase(m_serverDatabase);
-        location = r209::PostgresUri::withoutCredentials(target);
+        location = r209::PostgresConnectionText::parse(target).withoutCredentials();
     } else {
         target = m_dir.filePath(QStringLiteral("demo"));
         location = QFileInfo(target).absoluteFilePath();
@@ -53,5 +52,5 @@ QSqlDatabase ToolDemo::admin(const QString &connectionName) const
 {
     if (m_serverDatabase.isEmpty())
         return r209::EmbeddedDatabase::openAdmin(connectionName, target);
-    return r209::PostgresDatabase::open(connectionName, r209::PostgresUri::parse(target), QString(), QString());
+    return FixtureDatabase::openServer(connectionName, target);
 }

@@ -5,8 +5,7 @@
 #include "DemoFixture.h"
 #include "ToolProcess.h"
 #include "erpdb/EmbeddedDatabase.h"
-#include "erpdb/PostgresDatabase.h"
-#include "erpdb/PostgresUri.h"
+#include "erpdb/PostgresConnectionText.h"
 
 #include <QDate>
 #include <QProcess>
@@ -32,7 +31,7 @@ private slots:
     {
         QFETCH(QString, command);
         const DemoFixture &demo = DemoFixture::get(FixtureDatabase::Backend::Server);
-        const QString database = PostgresUri::parse(demo.location).database;
+        const QString database = PostgresConnectionText::parse(demo.location).value(QStringLiteral("dbname"));
         QTemporaryDir dir;
         QStringList arguments{command, QStringLiteral("--db"), demo.location, QStringLiteral("--user"), demo.user,
                               QStringLiteral("--password"), DemoFixture::Password, QStringLiteral("--company"),
@@ -44,8 +43,7 @@ private slots:
         const QString admin = QStringLiteral("derrubada");
         QProcess tool;
         {
-            QSqlDatabase db = PostgresDatabase::open(admin, PostgresUri::parse(FixtureDatabase::serverUriFor(database, true)),
-                                                     QString(), QString());
+            QSqlDatabase db = FixtureDatabase::openServer(admin, FixtureDatabase::serverUriFor(database, true));
             QSqlQuery query(db);
             // Every session of the tool waits on this lock until it is ended.
             QVERIFY(query.exec(QStringLiteral("BEGIN")));

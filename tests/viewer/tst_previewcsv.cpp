@@ -11,6 +11,7 @@
 #include "reports/r209/R209Report.h"
 #include "reports/r209/R209Table.h"
 #include "session/ConnectionParams.h"
+#include "session/SessionTransaction.h"
 #include "session/TGlobal_Library.h"
 
 #include <QDir>
@@ -102,13 +103,18 @@ void PreviewCsvTest::savedFilesMatchTheCommandLine()
     parameters.codigoEmpresa = 1;
     parameters.dataInicial = m_from;
     parameters.dataFinal = m_to;
-    const MemoryDataSet dataSet = R209Query::open(connection, parameters);
+    MemoryDataSet dataSet;
+    R209SessionServices::Facts facts;
+    SessionTransaction::run(connection, SessionTransaction::Snapshot::Shared, [&] {
+        dataSet = R209Query::open(connection, parameters);
+        R209SessionServices::read(connection, facts, true);
+    });
     const MemoryDataSetRows rows(dataSet);
     R209FormValues form;
     form.company = QStringLiteral("( 01) Demo");
     form.initialDate = m_from.toString(QStringLiteral("dd/MM/yyyy"));
     form.finalDate = m_to.toString(QStringLiteral("dd/MM/yyyy"));
-    R209Report report(form, R209SessionServices::fromConnection(connection));
+    R209Report report(form, R209SessionServices::of(facts));
 
     AnsweredPreview preview;
     preview.setDocument({R209Table::fileBaseName(m_from, m_to), R209Table::layout(), {}});

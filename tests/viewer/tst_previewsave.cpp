@@ -6,6 +6,7 @@
 #include "erpdb/EmbeddedDatabase.h"
 #include "rowtables/CsvWriter.h"
 #include "FixtureDatabase.h"
+#include "LoginSession.h"
 #include "viewer/ReportSaver.h"
 
 #include <QBuffer>
@@ -261,8 +262,7 @@ void PreviewSaveTest::databaseOfTheSessionRefused()
     QFETCH(QString, name);
     QFETCH(bool, link);
     FixtureDatabase database(FixtureDatabase::Backend::Embedded);
-    const QString connection = QStringLiteral("salvar-sobre-o-banco");
-    database.openLogin(connection);
+    const LoginSession session(database, FixtureDatabase::User, FixtureDatabase::Password);
     const QString file = QDir(database.folder()).filePath(name);
     if (link)
         QVERIFY(QFile::link(QDir(database.folder()).filePath(QStringLiteral("zovek.db")), file));
@@ -271,7 +271,6 @@ void PreviewSaveTest::databaseOfTheSessionRefused()
     OpenPreview p(50);
     QVERIFY(p.open());
     const QString error = errorOf([&] { p.preview.ppViewer1->saveAs(file, {}); });
-    EmbeddedDatabase::close(connection);
     if (link)
         QFile::remove(file);
     QVERIFY2(error.contains(QStringLiteral("banco de dados")), qPrintable(error));

@@ -1,6 +1,8 @@
 -- Row-level security on every ERP table, forced for the owner too. No row is
--- visible to a backend that has not proved the role secret; rows of a company
--- only to users the permission table allows it. The functions are called as
+-- visible to a transaction that has not proved the role secret; rows of a
+-- company only to users the permission table allows it. Every policy is for
+-- reading: nobody but a superuser writes any table (the installer loads the
+-- data before this runs), members of pg_write_all_data included. The functions are called as
 -- (SELECT f()), so each runs once per statement instead of once per row
 -- (zovek.prova in routines.sql says why its test is IS NOT NULL).
 -- Rows without a company of their own follow their order where that costs
@@ -73,3 +75,29 @@ CREATE POLICY zovek_provado ON zovek_pec.registro_abate FOR SELECT USING ((SELEC
 ALTER TABLE zovek_pec.lote_abate ENABLE ROW LEVEL SECURITY;
 ALTER TABLE zovek_pec.lote_abate FORCE ROW LEVEL SECURITY;
 CREATE POLICY zovek_provado ON zovek_pec.lote_abate FOR SELECT USING ((SELECT zovek.prova()) IS NOT NULL);
+
+-- The install's own tables, forced too, so that membership in
+-- pg_read_all_data or pg_write_all_data reads no secret and writes nothing:
+-- the role secret's verifier and the server key only for the owner's
+-- routines; the users and their permissions written only by the owner
+-- (whom an administrator becomes for r209 db user add); the install's id,
+-- the clock offset and dual readable by any login, before the role step.
+ALTER TABLE zovek.papel ENABLE ROW LEVEL SECURITY;
+ALTER TABLE zovek.papel FORCE ROW LEVEL SECURITY;
+CREATE POLICY zovek_dono ON zovek.papel FOR SELECT TO @dono@ USING (true);
+ALTER TABLE zovek.chave ENABLE ROW LEVEL SECURITY;
+ALTER TABLE zovek.chave FORCE ROW LEVEL SECURITY;
+CREATE POLICY zovek_dono ON zovek.chave FOR SELECT TO @dono@ USING (true);
+ALTER TABLE zovek.usuario ENABLE ROW LEVEL SECURITY;
+ALTER TABLE zovek.usuario FORCE ROW LEVEL SECURITY;
+CREATE POLICY zovek_dono ON zovek.usuario FOR ALL TO @dono@ USING (true) WITH CHECK (true);
+CREATE POLICY zovek_dono ON zovek.permissao_empresa FOR ALL TO @dono@ USING (true) WITH CHECK (true);
+ALTER TABLE zovek.instalacao ENABLE ROW LEVEL SECURITY;
+ALTER TABLE zovek.instalacao FORCE ROW LEVEL SECURITY;
+CREATE POLICY zovek_leitura ON zovek.instalacao FOR SELECT USING (true);
+ALTER TABLE zovek.relogio ENABLE ROW LEVEL SECURITY;
+ALTER TABLE zovek.relogio FORCE ROW LEVEL SECURITY;
+CREATE POLICY zovek_leitura ON zovek.relogio FOR SELECT USING (true);
+ALTER TABLE zovek.dual ENABLE ROW LEVEL SECURITY;
+ALTER TABLE zovek.dual FORCE ROW LEVEL SECURITY;
+CREATE POLICY zovek_leitura ON zovek.dual FOR SELECT USING (true);

@@ -12,8 +12,10 @@ GRANT USAGE ON SCHEMA zovek, zovek_fis, zovek_ven, zovek_mat, zovek_fin, zovek_p
 GRANT SELECT ON ALL TABLES IN SCHEMA zovek_fis, zovek_ven, zovek_mat, zovek_fin, zovek_pcp, zovek_pec TO @leitor@;
 GRANT SELECT ON zovek.permissao_empresa, zovek.relogio, zovek.dual, zovek.instalacao TO @leitor@;
 GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA zovek TO @leitor@;
--- Inner parts of the role step, for the owner's routines.
-REVOKE EXECUTE ON FUNCTION zovek.recusa_sessao_sem_limites(), zovek.temporaria_do_dono(text) FROM @leitor@;
+-- Inner parts of the role step, for the owner's routines: the signature
+-- reads the server key, which only the owner may.
+REVOKE EXECUTE ON FUNCTION zovek.recusa_sessao_sem_limites(), zovek.vinculo_transacao(),
+                           zovek.assinatura(text, bytea) FROM @leitor@;
 
--- The owner's definer routines make temporary tables and use pgcrypto.
+-- The owner's definer routines use pgcrypto.
 GRANT USAGE ON SCHEMA @cripto@ TO @dono@;

@@ -1,10 +1,7 @@
--- The install's id, and its owner role @dono@ as the owner of every ERP
--- schema, table and routine: the definer routines of the role step run as
--- it, and the tables' row-level security is forced on it. pgcrypto's own
--- functions keep their owner.
-
-CREATE TABLE zovek.instalacao(unica integer PRIMARY KEY DEFAULT 1 CHECK (unica = 1), id text NOT NULL);
-INSERT INTO zovek.instalacao(id) VALUES ('@id@');
+-- The install's owner role @dono@ as the owner of every ERP schema, table
+-- and routine: the definer routines of the role step run as it, and the
+-- tables' row-level security is forced on it. pgcrypto's own functions keep
+-- their owner.
 
 DO $$
 DECLARE
@@ -25,6 +22,5 @@ BEGIN
                                                                  AND d.deptype = 'e') LOOP
         EXECUTE format('ALTER FUNCTION %s OWNER TO @dono@', objeto.nome);
     END LOOP;
-    EXECUTE format('GRANT TEMPORARY ON DATABASE %I TO @dono@', current_database());
 END
 $$;

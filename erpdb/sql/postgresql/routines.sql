@@ -1,116 +1,133 @@
 -- The ERP server routines on PostgreSQL, with the behaviour of the embedded
--- database's routines. Session state (current company, language settings)
--- lives in the session's own settings, so it lasts for the connection.
+-- database's routines. Nothing of a session outlives a transaction: the
+-- client sets the session's state (current company, language settings) in
+-- each transaction, with is_local, and proves the role secret in each.
 
--- The role step: a challenge and response. The server keeps only a
--- verifier of the role secret (zovek.papel: "desafio-sha256$" and the hex of
--- StoredKey = SHA-256(ClientKey), ClientKey = HMAC-SHA-256(secret,
--- "Client Key")). zovek.desafio hands out 32 random bytes; the client answers
--- zovek.provar(ClientKey XOR HMAC-SHA-256(StoredKey, challenge)). What the
--- server log shows of the exchange cannot be answered again without the
--- secret. A proof is a temporary table owned by the install's owner role,
--- which a login cannot make: it lasts as long as the backend that proved the
--- secret, and no privilege is granted to anyone. Every table's row-level
--- security asks zovek.prova(). @dono@, @leitor@ and @cripto@ (the schema
--- of pgcrypto) are put in by the installer.
+-- The role step: a challenge and response that writes nothing, so that it
+-- runs on a hot standby, and whose proof lasts one transaction, so that no
+-- connection pooler can hand it to another client. The server keeps only a
+-- verifier of the role secret (zovek.papel: "desafio-sha256$" and the hex
+-- of StoredKey = SHA-256(ClientKey), ClientKey = HMAC-SHA-256(secret,
+-- "Client Key")). zovek.desafio hands out 32 random bytes r and keeps, in a
+-- transaction-local setting, r signed with the install's server key
+-- (zovek.chave, 32 random bytes the server made, readable by the owner
+-- alone) for this backend and this transaction; the client answers
+-- zovek.provar(ClientKey XOR HMAC-SHA-256(StoredKey, r)). A right answer
+-- leaves the proof, a signature of this backend and this transaction, in
+-- another transaction-local setting, which zovek.prova checks: a login can
+-- set either setting itself, but cannot sign it, and a value copied from
+-- another backend or transaction does not verify. What the server log shows
+-- of the exchange cannot be answered again without the secret. Every
+-- table's row-level security asks zovek.prova(). @dono@, @leitor@ and
+-- @cripto@ (the schema of pgcrypto) are put in by the installer.
 
--- Refuses sessions that row-level security would not hold.
+-- Refuses sessions that row-level security would not hold: a login that is,
+-- or may become, a superuser, a role that ignores row-level security, or
+-- one that makes roles (CREATEROLE could grant itself the owner role).
 CREATE OR REPLACE FUNCTION zovek.recusa_sessao_sem_limites() RETURNS void
     LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
-    IF EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = session_user AND (r.rolsuper OR r.rolbypassrls)) THEN
-        RAISE EXCEPTION 'O papel do ERP não é liberado a superusuários nem a quem ignora a segurança por linha.'
+    IF EXISTS (SELECT 1 FROM pg_roles r
+                WHERE (r.rolsuper OR r.rolbypassrls OR r.rolcreaterole)
+                  AND pg_has_role(session_user, r.oid, 'MEMBER')) THEN
+        RAISE EXCEPTION 'O papel do ERP não é liberado a superusuários, a quem ignora a segurança por linha nem a quem cria papéis (CREATEROLE).'
             USING ERRCODE = '42501';
     END IF;
 END
 $$;
 
--- True when this backend's temporary schema holds `nome` and it belongs to
--- the owner role; a table of that name made by anyone else is refused.
-CREATE OR REPLACE FUNCTION zovek.temporaria_do_dono(nome text) RETURNS boolean
-    LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $$
-DECLARE
-    dono oid;
-BEGIN
-    SELECT c.relowner INTO dono FROM pg_class c WHERE c.relnamespace = pg_my_temp_schema() AND c.relname = nome;
-    IF NOT FOUND THEN
-        RETURN false;
-    END IF;
-    IF dono <> '@dono@'::regrole THEN
-        RAISE EXCEPTION 'Tabela temporária % estranha ao ERP nesta sessão.', nome USING ERRCODE = '42501';
-    END IF;
-    RETURN true;
-END
+-- This backend and this transaction: the backend's pid and the server's
+-- start, and the transaction's start (now() all through it), as numbers,
+-- whatever the session's date style and time zone.
+CREATE OR REPLACE FUNCTION zovek.vinculo_transacao() RETURNS bytea
+    LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $$
+    SELECT convert_to(pg_backend_pid()::text || '/' || extract(epoch FROM pg_postmaster_start_time())::text
+                      || '/' || extract(epoch FROM now())::text, 'UTF8');
 $$;
 
-CREATE OR REPLACE FUNCTION zovek.desafio() RETURNS bytea
+-- `dado` signed with the server key for this backend and this
+-- transaction, under `rotulo`. It reads zovek.chave, which only the owner
+-- may: it signs only inside the owner's definer routines.
+CREATE OR REPLACE FUNCTION zovek.assinatura(rotulo text, dado bytea) RETURNS bytea
+    LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $$
+    SELECT @cripto@.hmac(convert_to(rotulo, 'UTF8') || '\x00'::bytea || dado || '\x00'::bytea || zovek.vinculo_transacao(),
+                         c.valor, 'sha256')
+      FROM zovek.chave c;
+$$;
+
+-- A new challenge for this transaction; any earlier one of it, and any
+-- proof, is gone.
+CREATE OR REPLACE FUNCTION zovek.desafio() RETURNS text
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
     valor bytea := @cripto@.gen_random_bytes(32);
 BEGIN
     PERFORM zovek.recusa_sessao_sem_limites();
-    IF zovek.temporaria_do_dono('zovek_desafio') THEN
-        EXECUTE 'DROP TABLE pg_temp.zovek_desafio';
-    END IF;
-    EXECUTE 'CREATE TEMPORARY TABLE zovek_desafio(valor bytea)';
-    EXECUTE 'INSERT INTO pg_temp.zovek_desafio(valor) VALUES ($1)' USING valor;
-    RETURN valor;
+    PERFORM set_config('zovek.prova', '', true);
+    PERFORM set_config('zovek.desafio', encode(valor || zovek.assinatura('desafio', valor), 'hex'), true);
+    RETURN encode(valor, 'hex');
 END
 $$;
 
--- One answer per challenge: the challenge is gone after any attempt. A
--- wrong answer returns false (rather than failing, which would undo the
--- challenge's removal).
+-- The answer to this transaction's challenge. The challenge is gone after
+-- any attempt; a wrong answer returns false (rather than failing, which
+-- would undo the challenge's removal). Signatures and keys are compared
+-- through their digests, so the time a comparison takes tells nothing of
+-- the value looked for.
 CREATE OR REPLACE FUNCTION zovek.provar(prova bytea) RETURNS boolean
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
+    guardado text := current_setting('zovek.desafio', true);
+    desafio bytea;
     valor bytea;
-    guardado text;
+    verificador text;
     chave bytea;
     mascara bytea;
     cliente bytea;
 BEGIN
     PERFORM zovek.recusa_sessao_sem_limites();
-    IF NOT zovek.temporaria_do_dono('zovek_desafio') THEN
+    PERFORM set_config('zovek.desafio', '', true);
+    PERFORM set_config('zovek.prova', '', true);
+    IF guardado IS NULL OR guardado !~ '^[0-9a-f]{128}$' THEN
         RETURN false;
     END IF;
-    EXECUTE 'SELECT valor FROM pg_temp.zovek_desafio' INTO valor;
-    EXECUTE 'DROP TABLE pg_temp.zovek_desafio';
-    SELECT p.senha_hash INTO guardado FROM zovek.papel p WHERE p.nome = 'ZOVEK_USER';
-    IF prova IS NULL OR length(prova) <> 32 OR valor IS NULL OR length(valor) <> 32
-       OR guardado IS NULL OR split_part(guardado, '$', 1) <> 'desafio-sha256' THEN
+    desafio := decode(guardado, 'hex');
+    valor := substr(desafio, 1, 32);
+    IF @cripto@.digest(substr(desafio, 33), 'sha256') <> @cripto@.digest(zovek.assinatura('desafio', valor), 'sha256') THEN
         RETURN false;
     END IF;
-    chave := decode(split_part(guardado, '$', 2), 'hex');
+    SELECT p.senha_hash INTO verificador FROM zovek.papel p WHERE p.nome = 'ZOVEK_USER';
+    IF prova IS NULL OR length(prova) <> 32 OR verificador IS NULL OR split_part(verificador, '$', 1) <> 'desafio-sha256' THEN
+        RETURN false;
+    END IF;
+    chave := decode(split_part(verificador, '$', 2), 'hex');
     mascara := @cripto@.hmac(valor, chave, 'sha256');
     cliente := prova;
     FOR i IN 0 .. 31 LOOP
         cliente := set_byte(cliente, i, get_byte(prova, i) # get_byte(mascara, i));
     END LOOP;
-    IF @cripto@.digest(cliente, 'sha256') <> chave THEN
+    IF @cripto@.digest(@cripto@.digest(cliente, 'sha256'), 'sha256') <> @cripto@.digest(chave, 'sha256') THEN
         RETURN false;
     END IF;
-    IF NOT zovek.temporaria_do_dono('zovek_provado') THEN
-        EXECUTE 'CREATE TEMPORARY TABLE zovek_provado()';
-    END IF;
+    PERFORM set_config('zovek.prova', encode(zovek.assinatura('prova', ''::bytea), 'hex'), true);
     RETURN true;
 END
 $$;
 
--- The proof of this backend (its table), null in a backend that has not
--- proved the role secret. Parallel restricted: a worker has no temporary
--- schema of its own; policies call it in an init plan, which the leader runs. Row-level security asks "(SELECT zovek.prova()) IS
--- NOT NULL": the planner takes an unknown IS NOT NULL as nearly always true,
--- where a bare boolean would halve every table's estimated rows and turn the
--- report's hash joins into nested loops.
-CREATE OR REPLACE FUNCTION zovek.prova() RETURNS oid
-    LANGUAGE sql STABLE PARALLEL RESTRICTED SET search_path = pg_catalog, pg_temp AS $$
-    SELECT c.oid FROM pg_class c
-     WHERE c.relnamespace = pg_my_temp_schema() AND c.relname = 'zovek_provado'
-       AND c.relowner = '@dono@'::regrole;
+-- True inside the transaction that proved the role secret, null anywhere
+-- else (never false). Row-level security asks "(SELECT zovek.prova()) IS NOT
+-- NULL", once per statement in an init plan: the planner takes an unknown
+-- IS NOT NULL as nearly always true, where a bare boolean would halve every
+-- table's estimated rows and turn the report's hash joins into nested
+-- loops. Parallel restricted: the init plan runs in the leader.
+CREATE OR REPLACE FUNCTION zovek.prova() RETURNS boolean
+    LANGUAGE sql STABLE PARALLEL RESTRICTED SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+    SELECT true
+     WHERE @cripto@.digest(coalesce(current_setting('zovek.prova', true), ''), 'sha256')
+           = @cripto@.digest(encode(zovek.assinatura('prova', ''::bytea), 'hex'), 'sha256');
 $$;
 
--- True in a backend that proved the role secret.
+-- True in a transaction that proved the role secret.
 CREATE OR REPLACE FUNCTION zovek.provado() RETURNS boolean
     LANGUAGE sql STABLE PARALLEL RESTRICTED SET search_path = pg_catalog, pg_temp AS $$
     SELECT zovek.prova() IS NOT NULL;
@@ -125,18 +142,20 @@ CREATE OR REPLACE FUNCTION zovek.empresas_do_usuario() RETURNS integer[]
      WHERE p.usuario = upper(session_user::text);
 $$;
 
--- Language settings: dates typed as day/month/year texts read as dates.
+-- Language settings, for the transaction: dates typed as day/month/year
+-- texts read as dates.
 CREATE OR REPLACE FUNCTION zovek.set_nls_parameters() RETURNS void
     LANGUAGE plpgsql AS $$
 BEGIN
-    PERFORM set_config('datestyle', 'ISO, DMY', false);
-    PERFORM set_config('zovek.nls_parameters', 'sim', false);
+    PERFORM set_config('datestyle', 'ISO, DMY', true);
+    PERFORM set_config('zovek.nls_parameters', 'sim', true);
 END
 $$;
 
+-- The current company, for the transaction.
 CREATE OR REPLACE FUNCTION zovek.pkg_zovek_set_empresa(codigo double precision) RETURNS void
     LANGUAGE sql AS $$
-    SELECT set_config('zovek.empresa', coalesce(codigo, 0)::text, false);
+    SELECT set_config('zovek.empresa', coalesce(codigo, 0)::text, true);
 $$;
 
 CREATE OR REPLACE FUNCTION zovek.pkg_zovek_get_empresa() RETURNS double precision

@@ -16,6 +16,7 @@
 #include "reports/r209/MemoryDataSetRows.h"
 #include "session/CompanyQueries.h"
 #include "session/SessionQueries.h"
+#include "session/SessionTransaction.h"
 #include "session/TGlobal_Library.h"
 
 #include <QCheckBox>
@@ -250,7 +251,6 @@ LotTraceCriteria TF_RRastreioLote::criteria()
     criteria.billingFrom = dateOf(edtFaturamentoInicial);
     criteria.billingTo = dateOf(edtFaturamentoFinal);
     criteria.unexpiredOnly = ckbSomenteValidos->isChecked();
-    criteria.today = GetDataHoraServidor(m_library.DBXConnection()).date();
     return criteria;
 }
 
@@ -299,13 +299,20 @@ void TF_RRastreioLote::B_ImprimeClick(QObject *Sender)
 void TF_RRastreioLote::B_VisualizaClick(QObject *Sender)
 {
     TCF_Print_Form7::B_VisualizaClick(Sender);
-    const LotTraceCriteria chosen = criteria();
+    LotTraceCriteria chosen = criteria();
     m_relatorio.close();
-    m_relatorio = LotTraceQuery::open(m_library.DBXConnection(), chosen);
+    // The server's day, the lines and the user read one snapshot, committed
+    // before any page is laid out.
+    DatabaseConnection &connection = m_library.DBXConnection();
+    QString user;
+    SessionTransaction::run(connection, SessionTransaction::Snapshot::Shared, [&] {
+        chosen.today = GetDataHoraServidor(connection).date();
+        m_relatorio = LotTraceQuery::open(connection, chosen);
+        user = GetUsuarioBanco(connection);
+    });
     const MemoryDataSetRows queryRows(m_relatorio);
     const LotTraceRows rows(queryRows);
-    m_report->prepare(companyText(), LotTraceCaptions::criteria(chosen), GetUsuarioBanco(m_library.DBXConnection()),
-                      ckbNovaPaginaCliente->isChecked());
+    m_report->prepare(companyText(), LotTraceCaptions::criteria(chosen), user, ckbNovaPaginaCliente->isChecked());
     if (Sender == B_Visualiza) {
         PreviewDocument document;
         document.fileBaseName = LotTraceCaptions::fileBaseName(chosen);

@@ -13,6 +13,7 @@
 #include "base/Error.h"
 #include "session/CompanyQueries.h"
 #include "session/SessionQueries.h"
+#include "session/SessionTransaction.h"
 #include "session/TGlobal_Library.h"
 
 #include <QAction>
@@ -42,7 +43,7 @@ TF_RRastreabilidadeExpedicao::TF_RRastreabilidadeExpedicao(TGlobal_Library &libr
     , m_search(search)
     , m_queries(library.DBXConnection())
     , m_report(std::make_unique<R209Report>(static_cast<const R209FormFields &>(*this),
-                                            R209SessionServices::fromConnection(library.DBXConnection())))
+                                            R209SessionServices::of(m_sessionFacts)))
 {
     setObjectName(QStringLiteral("F_RRastreabilidadeExpedicao"));
     setWindowTitle(QStringLiteral("R209 - Rastreabilidade Expedição"));
@@ -133,12 +134,18 @@ void TF_RRastreabilidadeExpedicao::showEvent(QShowEvent *event)
 void TF_RRastreabilidadeExpedicao::FormShow()
 {
     m_empresas.close();
-    m_empresas = CompanyQueries::companies(m_library.DBXConnection());
-    cmbEmpresa->setRows(m_empresas, QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("RAZAO_SOCIAL"));
     DatabaseConnection &connection = m_library.DBXConnection();
-    cmbEmpresa->setKeyValue(GetEmpresaAtual(connection));
-    edtDataInicial->setDate(GetDataHoraServidor(connection).date());
-    edtDataFinal->setDate(GetDataHoraServidor(connection).date());
+    QVariant company;
+    QDate today;
+    SessionTransaction::run(connection, SessionTransaction::Snapshot::Statement, [&] {
+        m_empresas = CompanyQueries::companies(connection);
+        company = GetEmpresaAtual(connection);
+        today = GetDataHoraServidor(connection).date();
+    });
+    cmbEmpresa->setRows(m_empresas, QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("RAZAO_SOCIAL"));
+    cmbEmpresa->setKeyValue(company);
+    edtDataInicial->setDate(today);
+    edtDataFinal->setDate(today);
 }
 
 void TF_RRastreabilidadeExpedicao::ValidaDatas()
@@ -247,7 +254,13 @@ void TF_RRastreabilidadeExpedicao::B_VisualizaClick(QObject *Sender)
     parameters.dataFinal = edtDataFinal->date();
     parameters.sequencialPedido = double(edtPedido->value());
     parameters.sequencialRomaneio = double(edtRomaneio->value());
-    m_relatorio = R209Query::open(m_library.DBXConnection(), parameters);
+    // The rows, the user and (the first time) the logo read one snapshot,
+    // committed before any page is laid out.
+    DatabaseConnection &connection = m_library.DBXConnection();
+    SessionTransaction::run(connection, SessionTransaction::Snapshot::Shared, [&] {
+        m_relatorio = R209Query::open(connection, parameters);
+        R209SessionServices::read(connection, m_sessionFacts, !m_report->logoLoaded());
+    });
     const MemoryDataSetRows rows(m_relatorio);
     if (Sender == B_Visualiza) {
         PreviewDocument document{R209Table::fileBaseName(parameters.dataInicial, parameters.dataFinal), R209Table::layout(), {}};

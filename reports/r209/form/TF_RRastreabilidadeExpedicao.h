@@ -4,6 +4,7 @@
 #include "forms/TCF_Print_Form7.h"
 #include "reports/r209/R209FormFields.h"
 #include "reports/r209/R209FormQueries.h"
+#include "reports/r209/R209SessionServices.h"
 #include "dataset/MemoryDataSet.h"
 
 #include <functional>
@@ -108,6 +109,8 @@ private:
     R209FormQueries m_queries;
     MemoryDataSet m_empresas;
     MemoryDataSet m_relatorio;
+    // The logo and user the report prints, read with its rows.
+    R209SessionServices::Facts m_sessionFacts;
     std::unique_ptr<R209Report> m_report;
     LotTraceOpener m_lotTraceOpener;
 };

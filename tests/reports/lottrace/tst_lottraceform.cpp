@@ -212,7 +212,8 @@ private slots:
         QVERIFY(criteria.billingFrom.isNull());
         QCOMPARE(criteria.billingTo, QDate(2026, 3, 31));
         QVERIFY(criteria.unexpiredOnly);
-        QCOMPARE(criteria.today, QDate::currentDate());
+        // The server's day is read with the lines, in their transaction.
+        QVERIFY(criteria.today.isNull());
     }
 
     // F3 on the code field: the codes shipped in the billing window (or the

@@ -10,15 +10,16 @@
 #include "ToolProcess.h"
 #include "erpdb/DemoDatabase.h"
 #include "erpdb/EmbeddedDatabase.h"
-#include "erpdb/PostgresDatabase.h"
+#include "erpdb/PostgresConnection.h"
+#include "erpdb/PostgresConnectionText.h"
 #include "erpdb/PostgresInstaller.h"
-#include "erpdb/PostgresUri.h"
 #include "erpdb/ScramVerifier.h"
 #include "reports/r209/R209Query.h"
 #include "base/Error.h"
 #include "session/LibrarySettings.h"
 #include "session/SessionQueries.h"
-#include "session/SqlStatement.h"
+#include "LoginSession.h"
+#include "session/SessionTransaction.h"
 #include "session/TGlobal_Library.h"
 
 #include <QElapsedTimer>
@@ -53,8 +54,7 @@ QStringList schemasOf(const QString &database)
     const QString name = QStringLiteral("schemas-") + database;
     QStringList schemas;
     {
-        QSqlDatabase db = PostgresDatabase::open(name, PostgresUri::parse(FixtureDatabase::serverUriFor(database, true)),
-                                                 QString(), QString());
+        QSqlDatabase db = FixtureDatabase::openServer(name, FixtureDatabase::serverUriFor(database, true));
         QSqlQuery q(db);
         q.exec(QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname LIKE 'zovek%' ORDER BY 1"));
         while (q.next())
@@ -85,7 +85,8 @@ private slots:
         QTest::newRow("role verifier") << QStringLiteral("SELECT * FROM zovek.papel") << true;
         QTest::newRow("users") << QStringLiteral("SELECT * FROM zovek.usuario") << true;
         QTest::newRow("the owner role") << QStringLiteral("SET ROLE %1") << true;
-        QTest::newRow("the step's inner check") << QStringLiteral("SELECT zovek.temporaria_do_dono('zovek_provado')") << true;
+        QTest::newRow("server key") << QStringLiteral("SELECT * FROM zovek.chave") << true;
+        QTest::newRow("the step's signature") << QStringLiteral("SELECT zovek.assinatura('prova', ''::bytea)") << true;
     }
     void aPlainLoginReadsNoErpRow()
     {
@@ -96,26 +97,23 @@ private slots:
         db.exec(QStringLiteral("INSERT INTO zovek_ven.pedido(sequencial_pedido, codigo_empresa) VALUES (1, 1)"));
         const QString owner = db.readerRole().replace(QStringLiteral("_leitor"), QStringLiteral("_dono"));
         statement = statement.contains(QStringLiteral("%1")) ? statement.arg(owner) : statement;
-        const QString name = QStringLiteral("plain");
-        {
-            QSqlDatabase login = db.openLogin(name);
-            QSqlQuery q(login);
-            for (int attempt = 0; attempt < 2; ++attempt) {
-                if (refused) {
-                    QVERIFY(!q.exec(statement));
-                    QVERIFY2(q.lastError().databaseText().contains(QStringLiteral("permission denied")),
-                             qPrintable(q.lastError().databaseText()));
-                } else {
-                    QVERIFY2(q.exec(statement), qPrintable(q.lastError().databaseText()));
-                    QVERIFY(!q.next());
-                }
-                // A wrong answer to the challenge opens nothing either.
-                QVERIFY(q.exec(QStringLiteral("SELECT zovek.desafio()")));
-                QVERIFY(q.exec(QStringLiteral("SELECT zovek.provar(decode(repeat('00', 32), 'hex'))")) && q.next());
-                QCOMPARE(q.value(0).toBool(), false);
+        LoginSession login(db, FixtureDatabase::User, FixtureDatabase::Password);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            login.error.clear();
+            const QString found = login.value(statement);
+            if (refused) {
+                QVERIFY(found.isNull());
+                QVERIFY2(login.error.contains(QStringLiteral("permission denied")), qPrintable(login.error));
+            } else {
+                QVERIFY2(found == QLatin1String(""), qPrintable(login.error + found));
             }
+            // A wrong answer to the challenge opens nothing either.
+            QCOMPARE(login.value(QStringLiteral("BEGIN; SELECT zovek.desafio()")).size(), 64);
+            QCOMPARE(login.value(QStringLiteral("SELECT zovek.provar(decode(repeat('00', 32), 'hex'))")), QStringLiteral("f"));
+            if (!refused)
+                QVERIFY2(login.value(statement) == QLatin1String(""), qPrintable(login.error));
+            login.value(QStringLiteral("COMMIT"));
         }
-        EmbeddedDatabase::close(name);
     }
 
     void theRoleStepLeavesNoMembershipBehind()
@@ -126,14 +124,15 @@ private slots:
         QCOMPARE(GetEmpresaAtual(library.DBXConnection()).toInt(), 1);
         // The session reads as the login itself, a member of no role but
         // the installs' reading roles.
-        SqlStatement q(library.DBXConnection());
-        q.setText(QStringLiteral("SELECT current_user AS papel, zovek.provado() AS provado, "
-                                 "(SELECT count(*) FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
-                                 "  WHERE m.member = session_user::regrole AND g.rolname NOT LIKE 'z\\_%\\_leitor') AS outros"));
-        QVERIFY(q.open());
-        QCOMPARE(q.value(QStringLiteral("papel")).toString(), PostgresDatabase::roleNameOf(FixtureDatabase::User));
-        QCOMPARE(q.value(QStringLiteral("provado")).toBool(), true);
-        QCOMPARE(q.value(QStringLiteral("outros")).toInt(), 0);
+        const MemoryDataSet q = SessionTransaction::read(
+            library.DBXConnection(),
+            QStringLiteral("SELECT current_user AS papel, zovek.provado() AS provado, "
+                           "(SELECT count(*) FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
+                           "  WHERE m.member = session_user::regrole AND g.rolname NOT LIKE 'z\\_%\\_leitor') AS outros"));
+        QCOMPARE(q.rowCount(), 1);
+        QCOMPARE(q.value(0, QStringLiteral("papel")).toString(), PostgresConnection::roleNameOf(FixtureDatabase::User));
+        QCOMPARE(q.value(0, QStringLiteral("provado")).toBool(), true);
+        QCOMPARE(q.value(0, QStringLiteral("outros")).toInt(), 0);
         QCOMPARE(GetUsuarioBanco(library.DBXConnection()), FixtureDatabase::User);
     }
 
@@ -178,10 +177,8 @@ private slots:
         QVERIFY(!first.isEmpty());
         library.SetEmpresa(3);
 
-        SqlStatement pid(library.DBXConnection());
-        pid.setText(QStringLiteral("SELECT pg_backend_pid() AS pid"));
-        QVERIFY(pid.open());
-        const int backend = pid.value(QStringLiteral("pid")).toInt();
+        const int backend =
+            SessionTransaction::read(library.DBXConnection(), QStringLiteral("SELECT pg_backend_pid() AS pid")).value(0, 0).toInt();
         FixtureDatabase::execOnServer(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend));
         // Terminating only signals the backend: the next report must meet a
         // session that is really gone, so wait until the server lists it no more.
@@ -210,10 +207,8 @@ private slots:
         FixtureDatabase db(FixtureDatabase::Backend::Server);
         TGlobal_Library library;
         logOn(library, db.location(), FixtureDatabase::User, FixtureDatabase::Password);
-        SqlStatement pid(library.DBXConnection());
-        pid.setText(QStringLiteral("SELECT pg_backend_pid() AS pid"));
-        QVERIFY(pid.open());
-        const int backend = pid.value(QStringLiteral("pid")).toInt();
+        const int backend =
+            SessionTransaction::read(library.DBXConnection(), QStringLiteral("SELECT pg_backend_pid() AS pid")).value(0, 0).toInt();
         std::thread canceller([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             try {
@@ -221,11 +216,7 @@ private slots:
             } catch (...) {
             }
         });
-        const QString error = errorOf([&] {
-            SqlStatement slow(library.DBXConnection());
-            slow.setText(QStringLiteral("SELECT pg_sleep(20)"));
-            slow.execute();
-        });
+        const QString error = errorOf([&] { SessionTransaction::read(library.DBXConnection(), QStringLiteral("SELECT pg_sleep(20)")); });
         canceller.join();
         QCOMPARE(error, QStringLiteral("A consulta foi cancelada no servidor."));
         // The session is still there and still set up.
@@ -291,16 +282,16 @@ private slots:
         QVERIFY(run.out.contains("30 pedidos"));
         // The saved logon names the server without credentials and works.
         const QString saved = LibrarySettings::value(LibrarySettings::DemoDatabaseKey);
-        QVERIFY(PostgresUri::isUri(saved));
+        QVERIFY(PostgresConnectionText::namesServer(saved));
         QVERIFY(!saved.contains(QStringLiteral("postgres@")));
         TGlobal_Library library;
         logOn(library, saved, LibrarySettings::value(LibrarySettings::DemoUserKey),
               LibrarySettings::value(LibrarySettings::DemoPasswordKey));
         QCOMPARE(GetUsuarioBanco(library.DBXConnection()), QStringLiteral("DEMO"));
-        SqlStatement orders(library.DBXConnection());
-        orders.setText(QStringLiteral("SELECT count(*) AS n FROM zovek_ven.pedido"));
-        QVERIFY(orders.open());
-        QCOMPARE(orders.value(QStringLiteral("n")).toInt(), 30);
+        QCOMPARE(SessionTransaction::read(library.DBXConnection(), QStringLiteral("SELECT count(*) AS n FROM zovek_ven.pedido"))
+                     .value(0, 0)
+                     .toInt(),
+                 30);
     }
 
     // Each demo keeps its logon for its own database: a later demo, in a
@@ -340,8 +331,8 @@ private slots:
         // processes wait on the lock while it has the demos' passwords.
         const auto work = [&] {
             for (const QString &database : made) {
-                if (PostgresUri::isUri(database))
-                    FixtureDatabase::emptyServerDatabase(PostgresUri::parse(database).database);
+                if (PostgresConnectionText::namesServer(database))
+                    FixtureDatabase::emptyServerDatabase(PostgresConnectionText::parse(database).value(QStringLiteral("dbname")));
                 const Run run = runTool({QStringLiteral("db"), QStringLiteral("demo"), place(database), QStringLiteral("--orders"),
                                          QStringLiteral("5")}, 300000, environment);
                 QVERIFY2(run.exitCode == 0, run.err.constData());
@@ -362,7 +353,7 @@ private slots:
             work();
             // The demo fixture of other tests logs on with its own password.
             FixtureDatabase::execOnServer(QStringLiteral("ALTER ROLE %1 PASSWORD '%2'")
-                                              .arg(PostgresDatabase::roleNameOf(QStringLiteral("DEMO")),
+                                              .arg(PostgresConnection::roleNameOf(QStringLiteral("DEMO")),
                                                    ScramVerifier::make(DemoFixture::Password)));
         });
     }
@@ -399,7 +390,7 @@ private slots:
                 QVERIFY2(run.exitCode == 0, qPrintable(database + QStringLiteral(": ") + run.errText()));
             }
             FixtureDatabase::execOnServer(QStringLiteral("ALTER ROLE %1 PASSWORD '%2'")
-                                              .arg(PostgresDatabase::roleNameOf(QStringLiteral("DEMO")),
+                                              .arg(PostgresConnection::roleNameOf(QStringLiteral("DEMO")),
                                                    ScramVerifier::make(DemoFixture::Password)));
         });
     }

@@ -1,1 +1,0 @@
-SELECT encode(zovek.desafio(), 'hex') "DESAFIO"

@@ -1,1 +1,0 @@
-SELECT id "ID" FROM zovek.instalacao
