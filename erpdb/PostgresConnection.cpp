@@ -65,7 +65,9 @@ using Parameter = QPair<QByteArray, QByteArray>;
 
 // Connects with libpq's keywords: `before` are defaults the text may
 // override, the text itself is expanded as dbname, `after` override it.
-pg_conn *connectWith(const PostgresConnectionText &text, const QList<Parameter> &before, const QList<Parameter> &after)
+// `needsPrimary`: what only a server that can write may do.
+pg_conn *connectWith(const PostgresConnectionText &text, const QList<Parameter> &before, const QList<Parameter> &after,
+                     bool needsPrimary)
 {
     QList<Parameter> parameters = before;
     parameters.append({QByteArrayLiteral("dbname"), text.text().toUtf8()});
@@ -92,7 +94,7 @@ pg_conn *connectWith(const PostgresConnectionText &text, const QList<Parameter> 
         PQfinish(connection);
         if (logonRefused(message))
             throw Error(QStringLiteral("Usuário ou senha inválidos; logon negado."));
-        if (onlyReplicas(message))
+        if (needsPrimary && onlyReplicas(message))
             throw Error(readOnlyReplica(text.describe()));
         static const QRegularExpression missing(QStringLiteral("database \".*\" does not exist"));
         if (missing.match(message).hasMatch())
@@ -149,7 +151,7 @@ std::unique_ptr<PostgresConnection> PostgresConnection::openSession(const Postgr
     QList<Parameter> logon;
     if (ownLogon)
         logon = {{QByteArrayLiteral("user"), roleNameOf(user).toUtf8()}, {QByteArrayLiteral("password"), password.toUtf8()}};
-    std::unique_ptr<PostgresConnection> connection(new PostgresConnection(connectWith(text, defaults(), logon)));
+    std::unique_ptr<PostgresConnection> connection(new PostgresConnection(connectWith(text, defaults(), logon, false)));
     // A server that let the login in without asking for the password
     // (trust, peer) checked nothing the user typed.
     if (!PQconnectionUsedPassword(connection->m_connection))
@@ -162,7 +164,7 @@ std::unique_ptr<PostgresConnection> PostgresConnection::openAdmin(const Postgres
 {
     QList<Parameter> before = defaults();
     before.append({QByteArrayLiteral("target_session_attrs"), QByteArrayLiteral("read-write")});
-    std::unique_ptr<PostgresConnection> connection(new PostgresConnection(connectWith(text, before, {})));
+    std::unique_ptr<PostgresConnection> connection(new PostgresConnection(connectWith(text, before, {}, true)));
     // A text that allowed any server may have reached a replica.
     if (connection->value(QStringLiteral("SELECT pg_is_in_recovery()")) == QLatin1String("t"))
         throw Error(readOnlyReplica(connection->reached()));

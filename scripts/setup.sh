@@ -10,6 +10,7 @@ r209_packages=(
     qt6-translations-l10n       # Qt's own dialogs and buttons in Brazilian Portuguese
     libpq-dev                   # libpq: bulk loading (COPY) of the server's demo data, the report query's rows read straight from the server
     postgresql-15               # the server the tests and benchmarks start throwaway clusters of
+    pgbouncer                   # the connection pooler (session and transaction pools) in front of the test clusters
     libxlsxwriter-dev pkg-config  # Excel workbooks of the report's rows (preview's Save, r209 xlsx)
     libsqlite3-dev              # server routines registered on Qt's SQLite handle
     libssl-dev                  # PBKDF2-HMAC-SHA256 password hashes (libcrypto)

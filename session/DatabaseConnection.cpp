@@ -89,6 +89,11 @@ SqlDialect DatabaseConnection::dialect() const
                                                                                             : SqlDialect::Sqlite;
 }
 
+QString DatabaseConnection::serverReached() const
+{
+    return m_server ? m_server->reached() : QString();
+}
+
 bool DatabaseConnection::closeIfLost()
 {
     if (!m_open || m_connecting || !m_server || !m_server->lost())

@@ -49,6 +49,9 @@ public:
     void close();
 
     SqlDialect dialect() const;
+    // "host H, porta P, banco D" of the server the open connection reached
+    // (of a host list, the one libpq chose); empty for a folder or closed.
+    QString serverReached() const;
 
     // The session's current company. On a server every transaction sets it
     // for itself from this value (nothing outlives a transaction there); the

@@ -64,8 +64,11 @@ void printSessionFacts(const QString &folder, const QString &user, const QString
     connection.setParam(r209::ConnectionParams::Password, password);
     if (!company.isEmpty())
         session.SetEmpresa(company.toDouble());
-    std::printf("Usuário: %s\nEmpresa atual: %d\nData/hora do servidor: %s\n",
-                r209::GetUsuarioBanco(connection).toUtf8().constData(), r209::GetEmpresaAtual(connection).toInt(),
+    const QString databaseUser = r209::GetUsuarioBanco(connection);
+    if (!connection.serverReached().isEmpty())
+        std::printf("Servidor: %s\n", connection.serverReached().toUtf8().constData());
+    std::printf("Usuário: %s\nEmpresa atual: %d\nData/hora do servidor: %s\n", databaseUser.toUtf8().constData(),
+                r209::GetEmpresaAtual(connection).toInt(),
                 r209::GetDataHoraServidor(connection).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")).toUtf8().constData());
 }
 

@@ -49,7 +49,7 @@ const DemoFixture &DemoFixture::get(FixtureDatabase::Backend backend)
     } else {
         const QString database = QStringLiteral("r209_demo_%1").arg(QCoreApplication::applicationPid());
         FixtureDatabase::withServerLock([&] {
-            FixtureDatabase::execOnServer(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(database));
+            FixtureDatabase::execOnServer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
             FixtureDatabase::execOnServer(QStringLiteral("CREATE DATABASE %1").arg(database));
             r209::PostgresInstaller::createWithData(FixtureDatabase::serverUriFor(database, true), demo.user, Password,
                                                     folder, &r209::LibrarySettings::setRoleSecret);

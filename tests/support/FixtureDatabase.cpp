@@ -12,6 +12,8 @@
 #include "session/TGlobal_Library.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -97,7 +99,7 @@ void ensureTemplate()
             if (!q.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(templateDatabase())))
                 throw r209::Error(r209::SqlErrorText::of(q.lastError()));
             if (!q.next()) {
-                run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(building));
+                run(db, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building));
                 run(db, QStringLiteral("CREATE DATABASE %1").arg(building));
                 r209::PostgresInstaller::create(FixtureDatabase::serverUriFor(building, true), FixtureDatabase::User,
                                                 FixtureDatabase::Password, &r209::LibrarySettings::setRoleSecret);
@@ -126,6 +128,58 @@ void FixtureDatabase::withServerLock(const std::function<void()> &work)
         run(db, QStringLiteral("SELECT pg_advisory_unlock(209)"));
     }
     r209::EmbeddedDatabase::close(name);
+}
+
+QString FixtureDatabase::routed(const QString &location, Route route)
+{
+    const char *variable = route == Route::Primary       ? "R209_TEST_PG_URI"
+                         : route == Route::Standby       ? "R209_TEST_PG_STANDBY_URI"
+                         : route == Route::SessionPool   ? "R209_TEST_PGBOUNCER_SESSION_URI"
+                                                         : "R209_TEST_PGBOUNCER_TRANSACTION_URI";
+    const QString target = qEnvironmentVariable(variable);
+    if (target.isEmpty())
+        throw r209::Error(QStringLiteral("%1 não definido: ./test (scripts/pgcluster.sh) inicia o servidor, a réplica e o PgBouncer.")
+                              .arg(QLatin1String(variable)));
+    const QUrlQuery by{QUrl(target)};
+    QUrl url(location);
+    QUrlQuery query(url);
+    for (const QString &name : {QStringLiteral("host"), QStringLiteral("port")}) {
+        query.removeAllQueryItems(name);
+        query.addQueryItem(name, by.queryItemValue(name));
+    }
+    url.setQuery(query);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+void FixtureDatabase::waitForStandby()
+{
+    const QString primary = QStringLiteral("fixture-wal-%1").arg(++fixtureCounter);
+    const QString standby = primary + QStringLiteral("-standby");
+    QString written;
+    {
+        QSqlDatabase db = openServer(primary, serverUri());
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT pg_current_wal_lsn()")) || !q.next())
+            throw r209::Error(r209::SqlErrorText::of(q.lastError()));
+        written = q.value(0).toString();
+    }
+    r209::EmbeddedDatabase::close(primary);
+    bool replayed = false;
+    {
+        QSqlDatabase db = openServer(standby, routed(serverUri(), Route::Standby));
+        QSqlQuery q(db);
+        QDeadlineTimer deadline(30000);
+        while (!replayed && !deadline.hasExpired()) {
+            if (!q.exec(QStringLiteral("SELECT pg_last_wal_replay_lsn() >= '%1'::pg_lsn").arg(written)) || !q.next())
+                throw r209::Error(r209::SqlErrorText::of(q.lastError()));
+            replayed = q.value(0).toBool();
+            if (!replayed)
+                QThread::msleep(10);
+        }
+    }
+    r209::EmbeddedDatabase::close(standby);
+    if (!replayed)
+        throw r209::Error(QStringLiteral("A réplica não alcançou o servidor principal (%1) em 30 s.").arg(written));
 }
 
 void FixtureDatabase::execOnServer(const QString &sql)
@@ -202,7 +256,7 @@ void FixtureDatabase::createOnServer()
     const QString name = m_connectionName + QStringLiteral("-create");
     {
         QSqlDatabase db = openDatabaseOnServer(name, QStringLiteral("postgres"));
-        run(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_serverDatabase));
+        run(db, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_serverDatabase));
         run(db, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_serverDatabase, templateDatabase()));
     }
     r209::EmbeddedDatabase::close(name);

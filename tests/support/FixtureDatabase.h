@@ -46,6 +46,17 @@ public:
     static QString serverUri();
     // The same URI for another database; without the superuser name unless `keepUser`.
     static QString serverUriFor(const QString &database, bool keepUser);
+    // The ways ./test's servers reach a database of the primary: itself, its
+    // streaming hot standby, and PgBouncer in session and in transaction
+    // pool mode (scripts/pgcluster.sh starts them all).
+    enum class Route { Primary, Standby, SessionPool, TransactionPool };
+    // The server location `location` (a URI of the test server, as
+    // location() gives one) reached by `route`: the same database, user and
+    // parameters, that route's socket folder and port.
+    static QString routed(const QString &location, Route route);
+    // Waits until the standby has replayed what the primary has written so
+    // far; throws r209::Error when it has not within 30 seconds.
+    static void waitForStandby();
     // Runs `work` while holding the server-wide lock that test processes
     // take around installs (login roles are shared by the whole server).
     static void withServerLock(const std::function<void()> &work);

@@ -2,6 +2,9 @@
 // a folder and on the server: `r209 rows` writes the same bytes, `r209 pdf`
 // the same text on the same pages, `r209 xlsx` the same cells. Whoever
 // changes one dialect's statements sees here whether the files still agree.
+// On the server the same again for every way to it: the streaming hot
+// standby and PgBouncer in session and in transaction pool mode give what
+// the primary gives, `r209 trace` included.
 
 #include "DemoFixture.h"
 #include "PdfText.h"
@@ -15,9 +18,9 @@
 
 namespace {
 
-QStringList logon(const DemoFixture &demo, const QStringList &period)
+QStringList logon(const QString &location, const DemoFixture &demo, const QStringList &period)
 {
-    return QStringList{QStringLiteral("--db"), demo.location, QStringLiteral("--user"), demo.user,
+    return QStringList{QStringLiteral("--db"), location, QStringLiteral("--user"), demo.user,
                        QStringLiteral("--password"), DemoFixture::Password}
         + period;
 }
@@ -25,19 +28,22 @@ QStringList logon(const DemoFixture &demo, const QStringList &period)
 // What a reader gets out of the command's output for one backend: the CSV
 // itself, the PDF's text or the workbook's cells. Empty on failure, with the
 // tool's message in `error`.
-QString outputOf(const QString &command, const DemoFixture &demo, const QStringList &period, QString *error)
+QString outputOf(const QString &command, const DemoFixture &demo, const QStringList &period, QString *error,
+                 const QString &location = QString())
 {
     QTemporaryDir dir;
+    // trace writes CSV on stdout, like rows.
+    const bool csv = command == QLatin1String("rows") || command == QLatin1String("trace");
     const QString file = dir.filePath(QStringLiteral("r209.") + command);
-    QStringList arguments = QStringList{command} + logon(demo, period);
-    if (command != QLatin1String("rows"))
+    QStringList arguments = QStringList{command} + logon(location.isEmpty() ? demo.location : location, demo, period);
+    if (!csv)
         arguments << QStringLiteral("--out") << file;
     const ToolRun run = runTool(arguments);
     if (run.exitCode != 0) {
         *error = run.errText();
         return {};
     }
-    if (command == QLatin1String("rows"))
+    if (csv)
         return run.outText();
     if (command == QLatin1String("xlsx")) {
         // The cells of every sheet; the properties hold the time of writing.
@@ -92,6 +98,48 @@ private slots:
             }
         }
         QCOMPARE(server, embedded);
+    }
+
+    void sameOutputOnEveryRoute_data()
+    {
+        QTest::addColumn<int>("route");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("period");
+        const auto day = [](const QDate &date) { return date.toString(QStringLiteral("dd/MM/yyyy")); };
+        const QStringList month{QStringLiteral("--company"), QStringLiteral("1"), QStringLiteral("--from"),
+                                day(DemoFixture::Today.addMonths(-1)), QStringLiteral("--to"), day(DemoFixture::Today)};
+        const QStringList slaughter{QStringLiteral("--company"), QStringLiteral("1"), QStringLiteral("--slaughter-from"),
+                                    day(DemoFixture::Today.addDays(-40)), QStringLiteral("--slaughter-to"),
+                                    day(DemoFixture::Today.addDays(-30))};
+        const struct
+        {
+            FixtureDatabase::Route route;
+            const char *name;
+        } routes[] = {{FixtureDatabase::Route::Standby, "standby"},
+                      {FixtureDatabase::Route::SessionPool, "session pool"},
+                      {FixtureDatabase::Route::TransactionPool, "transaction pool"}};
+        for (const auto &route : routes) {
+            for (const QString &command : {QStringLiteral("rows"), QStringLiteral("pdf"), QStringLiteral("xlsx"), QStringLiteral("trace")})
+                QTest::addRow("%s, %s", route.name, qPrintable(command))
+                    << int(route.route) << command << (command == QLatin1String("trace") ? slaughter : month);
+        }
+    }
+    void sameOutputOnEveryRoute()
+    {
+        QFETCH(int, route);
+        QFETCH(QString, command);
+        QFETCH(QStringList, period);
+        const DemoFixture &demo = DemoFixture::get(FixtureDatabase::Backend::Server);
+        if (route == int(FixtureDatabase::Route::Standby))
+            FixtureDatabase::waitForStandby();
+        QString error;
+        const QString primary = outputOf(command, demo, period, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QString routed =
+            outputOf(command, demo, period, &error, FixtureDatabase::routed(demo.location, FixtureDatabase::Route(route)));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY2(primary.size() > 2000, qPrintable(primary));
+        QCOMPARE(routed, primary);
     }
 };
 
