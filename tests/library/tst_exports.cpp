@@ -111,6 +111,38 @@ private slots:
         host.LibExit();
     }
 
+    // A server reached through its standby or a pooler serves the host as
+    // the primary does: the logon, the company switch and both forms, which
+    // read the companies and the server's clock when shown.
+    void everyWayToTheServer_data()
+    {
+        QTest::addColumn<int>("route");
+        QTest::newRow("standby") << int(FixtureDatabase::Route::Standby);
+        QTest::newRow("session pool") << int(FixtureDatabase::Route::SessionPool);
+        QTest::newRow("transaction pool") << int(FixtureDatabase::Route::TransactionPool);
+    }
+    void everyWayToTheServer()
+    {
+        QFETCH(int, route);
+        if (FixtureDatabase::currentBackend() != FixtureDatabase::Backend::Server)
+            QSKIP("the ways to a server");
+        FixtureDatabase db;
+        db.allowCompany(2);
+        FixtureDatabase::waitForStandby();
+        QByteArray text = db.connectionText(QStringLiteral("2"));
+        text.replace(db.location().toUtf8(), FixtureDatabase::routed(db.location(), FixtureDatabase::Route(route)).toUtf8());
+        PluginHost host;
+        QVERIFY2(host.isLoaded(), qPrintable(host.loadError()));
+        QCOMPARE(host.DBSyncXE(text.constData()), 0);
+        QCOMPARE(host.lastError(), QString());
+        QCOMPARE(host.SetEmpresa(2), 0);
+        for (const auto &[entryPoint, form] : launches()) {
+            QCOMPARE(host.launch(entryPoint, 0), 0);
+            QCOMPARE(host.lastError(), QString());
+        }
+        host.LibExit();
+    }
+
     // A host that names the folder in Latin-1 bytes connects to that
     // folder, not to a look-alike name.
     void latin1FolderConnects()

@@ -376,6 +376,8 @@ QSqlDatabase FixtureDatabase::openServer(const QString &connectionName, const QS
         r209::EmbeddedDatabase::close(connectionName);
         throw r209::Error(message);
     }
+    // The server's notices ("does not exist, skipping") are no test's output.
+    QSqlQuery(db).exec(QStringLiteral("SET client_min_messages = warning"));
     return db;
 }
 
