@@ -79,6 +79,8 @@ void DatabaseConnection::close()
     if (!m_open)
         return;
     m_open = false;
+    // A transaction ends with its connection.
+    m_inTransaction = false;
     m_server.reset();
     EmbeddedDatabase::close(m_qtName);
 }

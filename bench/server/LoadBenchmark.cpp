@@ -13,6 +13,7 @@
 #include "reports/r209/R209Query.h"
 #include "session/ConnectionParams.h"
 #include "tools/DemoLogons.h"
+#include "BenchSupport.h"
 #include "base/Error.h"
 #include "session/TGlobal_Library.h"
 
@@ -28,12 +29,6 @@
 #include <vector>
 
 namespace {
-
-QString option(const QStringList &arguments, const QString &name, const QString &fallback = {})
-{
-    const qsizetype at = arguments.indexOf(name);
-    return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1] : fallback;
-}
 
 struct Totals
 {
@@ -82,15 +77,6 @@ void client(const QString &database, const QString &user, const QString &passwor
     totals.rows = std::max(totals.rows, rows);
     if (totals.firstError.isEmpty())
         totals.firstError = firstError;
-}
-
-double percentile(std::vector<double> sorted, double p)
-{
-    if (sorted.empty())
-        return 0;
-    std::sort(sorted.begin(), sorted.end());
-    const size_t index = std::min(sorted.size() - 1, size_t(p * double(sorted.size() - 1) + 0.5));
-    return sorted[index];
 }
 
 } // namespace

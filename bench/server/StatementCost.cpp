@@ -11,6 +11,7 @@
 // database. Name the server directly, or through a pooler or a host list:
 // the cost follows the round trip's time.
 
+#include "BenchSupport.h"
 #include "base/Error.h"
 #include "session/ConnectionParams.h"
 #include "session/SessionTransaction.h"
@@ -23,22 +24,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-
-namespace {
-
-QString option(const QStringList &arguments, const QString &name, const QString &fallback = {})
-{
-    const qsizetype at = arguments.indexOf(name);
-    return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1] : fallback;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -79,8 +64,8 @@ int main(int argc, char **argv)
         }
         std::printf("%s: %d instruções x %d rodadas; cada uma na sua transação %.3f ms, todas numa transação %.3f ms; "
                     "passo do papel e transação: %.3f ms por instrução (medianas)\n",
-                    connection.serverReached().toUtf8().constData(), runs, rounds, median(own), median(shared),
-                    median(own) - median(shared));
+                    connection.serverReached().toUtf8().constData(), runs, rounds, percentile(own, 0.5), percentile(shared, 0.5),
+                    percentile(own, 0.5) - percentile(shared, 0.5));
         return 0;
     } catch (const r209::Error &error) {
         std::fprintf(stderr, "bench_statement_cost: %s\n", error.message().toUtf8().constData());

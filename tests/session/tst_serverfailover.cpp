@@ -70,12 +70,6 @@ void bringTo(Down wanted)
     current = wanted;
 }
 
-// The port of a route's URI.
-QString portOf(FixtureDatabase::Route route)
-{
-    return QUrlQuery(QUrl(FixtureDatabase::routed(FixtureDatabase::serverUri(), route))).queryItemValue(QStringLiteral("port"));
-}
-
 } // namespace
 
 class ServerFailoverTest : public QObject
@@ -126,17 +120,10 @@ private slots:
         QFETCH(QString, attrs);
         QFETCH(QString, reached);
         bringTo(Down(down));
-        const QString standbyPort = portOf(FixtureDatabase::Route::Standby);
-        const QString primaryPort = portOf(FixtureDatabase::Route::Primary);
-        QUrl url(m_db->location());
-        QUrlQuery query(url);
-        const QString folder = query.queryItemValue(QStringLiteral("host"));
-        query.removeAllQueryItems(QStringLiteral("host"));
-        query.removeAllQueryItems(QStringLiteral("port"));
-        query.addQueryItem(QStringLiteral("host"), folder + QLatin1Char(',') + folder);
-        query.addQueryItem(QStringLiteral("port"), standbyPort + QLatin1Char(',') + primaryPort);
-        query.addQueryItem(QStringLiteral("target_session_attrs"), attrs);
-        url.setQuery(query);
+        const QString standbyPort = FixtureDatabase::portOf(FixtureDatabase::Route::Standby);
+        const QString primaryPort = FixtureDatabase::portOf(FixtureDatabase::Route::Primary);
+        const QUrl url(FixtureDatabase::onHosts(m_db->location(), {FixtureDatabase::Route::Standby, FixtureDatabase::Route::Primary}, attrs));
+        const QString folder = QUrlQuery(QUrl(m_db->location())).queryItemValue(QStringLiteral("host"));
 
         TGlobal_Library library;
         DatabaseConnection &c = library.DBXConnection();

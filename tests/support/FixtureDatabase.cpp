@@ -130,8 +130,12 @@ void FixtureDatabase::withServerLock(const std::function<void()> &work)
     r209::EmbeddedDatabase::close(name);
 }
 
-QString FixtureDatabase::routed(const QString &location, Route route)
+namespace {
+
+// The URI ./test exported for a route.
+QUrlQuery routeQuery(FixtureDatabase::Route route)
 {
+    using Route = FixtureDatabase::Route;
     const char *variable = route == Route::Primary       ? "R209_TEST_PG_URI"
                          : route == Route::Standby       ? "R209_TEST_PG_STANDBY_URI"
                          : route == Route::SessionPool   ? "R209_TEST_PGBOUNCER_SESSION_URI"
@@ -140,13 +144,38 @@ QString FixtureDatabase::routed(const QString &location, Route route)
     if (target.isEmpty())
         throw r209::Error(QStringLiteral("%1 não definido: ./test (scripts/pgcluster.sh) inicia o servidor, a réplica e o PgBouncer.")
                               .arg(QLatin1String(variable)));
-    const QUrlQuery by{QUrl(target)};
+    return QUrlQuery(QUrl(target));
+}
+
+} // namespace
+
+QString FixtureDatabase::portOf(Route route)
+{
+    return routeQuery(route).queryItemValue(QStringLiteral("port"));
+}
+
+QString FixtureDatabase::routed(const QString &location, Route route)
+{
+    return onHosts(location, {route});
+}
+
+QString FixtureDatabase::onHosts(const QString &location, const QList<Route> &routes, const QString &attrs)
+{
+    QStringList hosts;
+    QStringList ports;
+    for (const Route route : routes) {
+        const QUrlQuery by = routeQuery(route);
+        hosts.append(by.queryItemValue(QStringLiteral("host")));
+        ports.append(by.queryItemValue(QStringLiteral("port")));
+    }
     QUrl url(location);
     QUrlQuery query(url);
-    for (const QString &name : {QStringLiteral("host"), QStringLiteral("port")}) {
-        query.removeAllQueryItems(name);
-        query.addQueryItem(name, by.queryItemValue(name));
-    }
+    query.removeAllQueryItems(QStringLiteral("host"));
+    query.removeAllQueryItems(QStringLiteral("port"));
+    query.addQueryItem(QStringLiteral("host"), hosts.join(QLatin1Char(',')));
+    query.addQueryItem(QStringLiteral("port"), ports.join(QLatin1Char(',')));
+    if (!attrs.isEmpty())
+        query.addQueryItem(QStringLiteral("target_session_attrs"), attrs);
     url.setQuery(query);
     return url.toString(QUrl::FullyEncoded);
 }

@@ -54,6 +54,11 @@ public:
     // location() gives one) reached by `route`: the same database, user and
     // parameters, that route's socket folder and port.
     static QString routed(const QString &location, Route route);
+    // The same with a host list: the routes' socket folders and ports in
+    // the order given, and `attrs` as target_session_attrs when given.
+    static QString onHosts(const QString &location, const QList<Route> &routes, const QString &attrs = QString());
+    // The port of a route.
+    static QString portOf(Route route);
     // Waits until the standby has replayed what the primary has written so
     // far; throws r209::Error when it has not within 30 seconds.
     static void waitForStandby();

@@ -7,40 +7,6 @@
 #include "ToolProcess.h"
 
 #include <QTest>
-#include <QUrl>
-#include <QUrlQuery>
-
-namespace {
-
-QString portOf(FixtureDatabase::Route route)
-{
-    return QUrlQuery(QUrl(FixtureDatabase::routed(FixtureDatabase::serverUri(), route))).queryItemValue(QStringLiteral("port"));
-}
-
-// The superuser's URI of `database` on the hosts `routes`, in that order,
-// with `attrs` as target_session_attrs when given.
-QString onHosts(const QString &database, const QList<FixtureDatabase::Route> &routes, const QString &attrs = QString())
-{
-    QUrl url(FixtureDatabase::serverUriFor(database, true));
-    QUrlQuery query(url);
-    const QString folder = query.queryItemValue(QStringLiteral("host"));
-    QStringList hosts;
-    QStringList ports;
-    for (const FixtureDatabase::Route route : routes) {
-        hosts.append(folder);
-        ports.append(portOf(route));
-    }
-    query.removeAllQueryItems(QStringLiteral("host"));
-    query.removeAllQueryItems(QStringLiteral("port"));
-    query.addQueryItem(QStringLiteral("host"), hosts.join(QLatin1Char(',')));
-    query.addQueryItem(QStringLiteral("port"), ports.join(QLatin1Char(',')));
-    if (!attrs.isEmpty())
-        query.addQueryItem(QStringLiteral("target_session_attrs"), attrs);
-    url.setQuery(query);
-    return url.toString(QUrl::FullyEncoded);
-}
-
-} // namespace
 
 class InstallTargetTest : public QObject
 {
@@ -55,11 +21,11 @@ private slots:
         ToolRun run;
         FixtureDatabase::withServerLock([&] {
             run = runTool({QStringLiteral("db"), QStringLiteral("create"),
-                           onHosts(database, {FixtureDatabase::Route::Standby, FixtureDatabase::Route::Primary}),
+                           FixtureDatabase::onHosts(FixtureDatabase::serverUriFor(database, true), {FixtureDatabase::Route::Standby, FixtureDatabase::Route::Primary}),
                            QStringLiteral("--user"), QStringLiteral("LISTA"), QStringLiteral("--password"), QStringLiteral("senha-lista-1")});
         });
         QVERIFY2(run.exitCode == 0, run.err.constData());
-        QVERIFY2(run.out.contains(QStringLiteral("porta %1, banco %2").arg(portOf(FixtureDatabase::Route::Primary), database).toUtf8()),
+        QVERIFY2(run.out.contains(QStringLiteral("porta %1, banco %2").arg(FixtureDatabase::portOf(FixtureDatabase::Route::Primary), database).toUtf8()),
                  run.out.constData());
     }
 
@@ -84,7 +50,7 @@ private slots:
         const QString database = QStringLiteral("r209_so_replica");
         FixtureDatabase::emptyServerDatabase(database);
         FixtureDatabase::waitForStandby();
-        command.replaceInStrings(QStringLiteral("@DB@"), onHosts(database, {FixtureDatabase::Route::Standby}, attrs));
+        command.replaceInStrings(QStringLiteral("@DB@"), FixtureDatabase::onHosts(FixtureDatabase::serverUriFor(database, true), {FixtureDatabase::Route::Standby}, attrs));
         const ToolRun run = runTool(command);
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.errText().contains(QStringLiteral("réplica somente leitura")), run.err.constData());
