@@ -5,8 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <sys/stat.h>
 
 namespace r209 {
@@ -49,43 +47,23 @@ bool within(const QString &path, const QString &folder)
     return path == folder || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
 }
 
-QString databaseFileRefusal(const QString &path)
+[[noreturn]] void refuseDatabaseFile(const QString &path)
 {
-    return QStringLiteral("O arquivo de saída %1 é um arquivo do banco de dados que está sendo lido; escolha outro nome.").arg(path);
+    throw Error(QStringLiteral("O arquivo de saída %1 é um arquivo do banco de dados que está sendo lido; escolha outro nome.").arg(path));
 }
 
 } // namespace
 
 OutputGuard::OutputGuard(const QStringList &databaseFolders)
 {
-    for (const QString &folder : databaseFolders + openDatabaseFolders()) {
+    for (const QString &folder : databaseFolders) {
         const QString canonical = QFileInfo(folder).canonicalFilePath();
         if (!canonical.isEmpty() && !m_folders.contains(canonical))
             m_folders.append(canonical);
     }
 }
 
-QStringList OutputGuard::openDatabaseFolders()
-{
-    QStringList folders;
-    for (const QString &name : QSqlDatabase::connectionNames()) {
-        const QSqlDatabase db = QSqlDatabase::database(name, false);
-        if (!db.isOpen() || db.driverName() != QLatin1String("QSQLITE"))
-            continue;
-        QSqlQuery list(db);
-        if (!list.exec(QStringLiteral("PRAGMA database_list")))
-            continue;
-        while (list.next()) {
-            const QString file = list.value(2).toString();
-            if (!file.isEmpty())
-                folders.append(QFileInfo(file).absolutePath());
-        }
-    }
-    folders.removeDuplicates();
-    return folders;
-}
-
-QString OutputGuard::fileRefusal(const QString &path, const QString &shownAs) const
+void OutputGuard::checkFile(const QString &path, const QString &shownAs) const
 {
     const QString shown = shownAs.isEmpty() ? path : shownAs;
     const QString target = resolvedPath(path);
@@ -94,38 +72,25 @@ QString OutputGuard::fileRefusal(const QString &path, const QString &shownAs) co
         // Anything written into the folder could one day be taken for a
         // schema file or one of SQLite's; the folder is the database's own.
         if (within(target, folder))
-            return databaseFileRefusal(shown);
+            refuseDatabaseFile(shown);
         for (const QString &schema : EmbeddedSchema::schemaNames()) {
             const QString file = EmbeddedSchema::fileOf(folder, schema);
             for (const QString &suffix : companions) {
                 if (sameFile(path, file + suffix))
-                    return databaseFileRefusal(shown);
+                    refuseDatabaseFile(shown);
             }
         }
     }
-    return {};
-}
-
-QString OutputGuard::folderRefusal(const QString &folder) const
-{
-    const QString target = resolvedPath(folder);
-    for (const QString &database : m_folders) {
-        if (within(target, database) || within(database, target))
-            return QStringLiteral("A pasta %1 é ou contém a pasta do banco de dados que está sendo lido; escolha outra pasta.").arg(folder);
-    }
-    return {};
-}
-
-void OutputGuard::checkFile(const QString &path, const QString &shownAs) const
-{
-    if (const QString refusal = fileRefusal(path, shownAs); !refusal.isEmpty())
-        throw Error(refusal);
 }
 
 void OutputGuard::checkFolder(const QString &folder) const
 {
-    if (const QString refusal = folderRefusal(folder); !refusal.isEmpty())
-        throw Error(refusal);
+    const QString target = resolvedPath(folder);
+    for (const QString &database : m_folders) {
+        if (within(target, database) || within(database, target))
+            throw Error(
+                QStringLiteral("A pasta %1 é ou contém a pasta do banco de dados que está sendo lido; escolha outra pasta.").arg(folder));
+    }
 }
 
 } // namespace r209

@@ -1,7 +1,6 @@
 #include "erpdb/PostgresConnection.h"
 
 #include "base/Error.h"
-#include "base/LibraryStderr.h"
 #include "base/SqlErrorText.h"
 #include "erpdb/PostgresConnectionText.h"
 
@@ -80,13 +79,11 @@ pg_conn *connectWith(const PostgresConnectionText &text, const QList<Parameter> 
     }
     keywords.push_back(nullptr);
     values.push_back(nullptr);
-    // Until the connection has our notice processor, libpq prints the
-    // server's notices (a session ended while it connects) on stderr
-    // itself: caught here and sent to the log.
-    const LibraryStderr notices;
+    // The notice processor is set once connected: libpq's blocking connect
+    // takes no processor before, and stderr is the host's, not ours to
+    // swap (a server sends no notice while a session starts but in rare
+    // trouble, which libpq then prints there).
     pg_conn *connection = PQconnectdbParams(keywords.data(), values.data(), 1);
-    if (const QString caught = notices.text(); !caught.isEmpty())
-        forwardNotice(nullptr, caught.toUtf8().constData());
     if (!connection)
         throw Error(QStringLiteral("Sem memória para conectar ao servidor PostgreSQL."));
     if (PQstatus(connection) != CONNECTION_OK) {

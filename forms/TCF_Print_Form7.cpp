@@ -1,5 +1,7 @@
 #include "forms/TCF_Print_Form7.h"
 
+#include "session/DatabaseConnection.h"
+
 #include "controls/GlyphButton.h"
 #include "controls/Glyphs.h"
 #include "controls/HandlerGuard.h"
@@ -189,6 +191,17 @@ void TCF_Print_Form7::Print(engine::Report &Report, const engine::RowSource &Row
     if (!choosePrinter(printer))
         return;
     ReportPrintJob::print(Report, Rows, printer, ReportPrintJob::chosenRange(printer, 1));
+}
+
+void TCF_Print_Form7::ShowReport(bool toPreview, engine::Report &Report, const engine::RowSource &Rows,
+                                 PreviewDocument Document, const DatabaseConnection &connection)
+{
+    if (!toPreview) {
+        Print(Report, Rows);
+        return;
+    }
+    Document.databaseFolders = {connection.folder()};
+    Preview(B_Visualiza, Report, Rows, Document);
 }
 
 bool TCF_Print_Form7::choosePrinter(QPrinter &printer)

@@ -18,6 +18,8 @@ class RowSource;
 
 namespace r209 {
 
+class DatabaseConnection;
+
 // Base of the report parameter forms: preview, print and exit buttons in the
 // tool strip, with a guard around the preview and print commands.
 //
@@ -50,6 +52,12 @@ public:
     // (nothing when it is cancelled), the same way as from the preview: a
     // failed job or a range past the last page throws.
     void Print(engine::Report &Report, const engine::RowSource &Rows);
+    // What both buttons of a report form do once it has its report and
+    // rows (its handler tells the buttons apart by Sender): the preview,
+    // whose Save never lands on the embedded database of `connection`, or
+    // the printer.
+    void ShowReport(bool toPreview, engine::Report &Report, const engine::RowSource &Rows, PreviewDocument Document,
+                    const DatabaseConnection &connection);
 
     QToolButton *B_Visualiza = nullptr;
     QToolButton *B_Imprime = nullptr;

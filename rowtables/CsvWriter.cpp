@@ -1,7 +1,9 @@
 #include "rowtables/CsvWriter.h"
 
 #include "rowtables/CellText.h"
+#include "base/Error.h"
 #include "base/NumberText.h"
+#include "base/WholeFile.h"
 
 #include "reportengine/definition/RowSource.h"
 
@@ -16,10 +18,9 @@ namespace {
 // Rows between two progress calls.
 constexpr qsizetype progressStep = 2000;
 
-bool writeLine(QIODevice &out, const QStringList &fields)
+void writeLine(QIODevice &out, const QStringList &fields)
 {
-    const QByteArray line = (fields.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8();
-    return out.write(line) == line.size();
+    WholeFile::writeAll(out, (fields.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8());
 }
 
 } // namespace
@@ -59,21 +60,16 @@ QString CsvWriter::field(const QString &text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-ExportResult CsvWriter::write(QIODevice &out, const engine::RowSource &rows, const QStringList &fields,
-                              const RowProgress &progress)
+bool CsvWriter::write(QIODevice &out, const engine::RowSource &rows, const QStringList &fields, const Progress &progress)
 {
-    const auto writeFailed = [&out] {
-        return ExportResult::failed(QStringLiteral("Não foi possível escrever as linhas: %1").arg(out.errorString()));
-    };
     QList<int> indexes;
     for (const QString &name : fields) {
         const int index = rows.indexOf(name);
         if (index < 0)
-            return ExportResult::failed(QStringLiteral("As linhas não têm a coluna %1.").arg(name));
+            throw Error(QStringLiteral("As linhas não têm a coluna %1.").arg(name));
         indexes.append(index);
     }
-    if (!writeLine(out, fields))
-        return writeFailed();
+    writeLine(out, fields);
     QStringList line;
     line.reserve(indexes.size());
     const qsizetype count = rows.rowCount();
@@ -81,14 +77,11 @@ ExportResult CsvWriter::write(QIODevice &out, const engine::RowSource &rows, con
         line.clear();
         for (int index : std::as_const(indexes))
             line.append(field(valueText(rows.value(row, index))));
-        if (!writeLine(out, line))
-            return writeFailed();
+        writeLine(out, line);
         if (progress && (row + 1) % progressStep == 0 && !progress(row + 1, count))
-            return ExportResult::cancelled();
+            return false;
     }
-    if (progress && !progress(count, count))
-        return ExportResult::cancelled();
-    return ExportResult::written();
+    return !progress || progress(count, count);
 }
 
 } // namespace r209::exports

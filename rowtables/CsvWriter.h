@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rowtables/ExportResult.h"
+#include "base/Progress.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -21,8 +21,10 @@ namespace r209::exports {
 class CsvWriter
 {
 public:
-    static ExportResult write(QIODevice &out, const engine::RowSource &rows, const QStringList &fields,
-                              const RowProgress &progress = {});
+    // False when `progress` cancelled; throws r209::Error when a field is
+    // missing or `out` refuses a write.
+    static bool write(QIODevice &out, const engine::RowSource &rows, const QStringList &fields,
+                      const Progress &progress = {});
 
     static QString valueText(const QVariant &value);
     // Quoted when it holds a comma, quote or line break, quotes doubled.

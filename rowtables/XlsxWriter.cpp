@@ -1,10 +1,11 @@
 #include "rowtables/XlsxWriter.h"
 
 #include "rowtables/CellText.h"
-#include "base/LibraryStderr.h"
+#include "base/Error.h"
+#include "base/WholeFile.h"
 #include "rowtables/PackageCheck.h"
 #include "rowtables/TableTotals.h"
-#include "reportengine/files/FileErrorText.h"
+#include "base/FileErrorText.h"
 #include "base/DisplayFormat.h"
 #include "base/NumberText.h"
 #include "reportengine/definition/DocumentInfo.h"
@@ -32,15 +33,13 @@ constexpr double minimumWidth = 6;
 constexpr double maximumWidth = 60;
 
 // A workbook given up half way is closed only to free it (its file is in
-// the scratch folder, removed with it); the library's lines stay off stderr.
+// the scratch folder, removed with it).
 struct WorkbookCloser
 {
     void operator()(lxw_workbook *workbook) const
     {
-        if (workbook) {
-            const LibraryStderr quiet;
+        if (workbook)
             workbook_close(workbook);
-        }
     }
 };
 using Workbook = std::unique_ptr<lxw_workbook, WorkbookCloser>;
@@ -130,26 +129,26 @@ private:
     QHash<QString, lxw_format *> m_formats;
 };
 
-ExportResult full(int errorNumber)
+Error full(int errorNumber)
 {
-    return ExportResult::failed(QStringLiteral("Não foi possível montar a planilha: %1").arg(engine::FileErrorText::reason(errorNumber)));
+    return Error(QStringLiteral("Não foi possível montar a planilha: %1").arg(FileErrorText::reason(errorNumber)));
 }
 
-ExportResult failure(lxw_error error)
+Error failure(lxw_error error)
 {
-    return ExportResult::failed(QStringLiteral("Não foi possível montar a planilha: %1").arg(QString::fromUtf8(lxw_strerror(error))));
+    return Error(QStringLiteral("Não foi possível montar a planilha: %1").arg(QString::fromUtf8(lxw_strerror(error))));
 }
 
 } // namespace
 
-ExportResult XlsxWriter::write(QIODevice &out, const engine::RowSource &rows, const TableLayout &layout,
-                               const engine::DocumentInfo &info, const RowProgress &progress)
+bool XlsxWriter::write(QIODevice &out, const engine::RowSource &rows, const TableLayout &layout,
+                       const engine::DocumentInfo &info, const Progress &progress)
 {
     QList<int> indexes;
     for (const TableColumn &column : layout.columns) {
         const int index = rows.indexOf(column.field);
         if (index < 0)
-            return ExportResult::failed(QStringLiteral("As linhas não têm a coluna %1.").arg(column.field));
+            throw Error(QStringLiteral("As linhas não têm a coluna %1.").arg(column.field));
         indexes.append(index);
     }
     const qsizetype count = rows.rowCount();
@@ -164,12 +163,12 @@ ExportResult XlsxWriter::write(QIODevice &out, const engine::RowSource &rows, co
         for (int c = 0; c < indexes.size(); ++c)
             widths[c] = std::max(widths[c], double(shownLength(rows.value(row, indexes[c])) + 2));
         if (progress && (row + 1) % progressStep == 0 && !progress(row + 1, total))
-            return ExportResult::cancelled();
+            return false;
     }
 
     QTemporaryDir scratch;
     if (!scratch.isValid())
-        return ExportResult::failed(QStringLiteral("Não foi possível criar uma pasta temporária: %1").arg(scratch.errorString()));
+        throw Error(QStringLiteral("Não foi possível criar uma pasta temporária: %1").arg(scratch.errorString()));
     const QString workbookFile = scratch.filePath(QStringLiteral("book.xlsx"));
     const QByteArray workbookPath = QFile::encodeName(workbookFile);
     const QByteArray scratchPath = QFile::encodeName(scratch.path());
@@ -180,13 +179,9 @@ ExportResult XlsxWriter::write(QIODevice &out, const engine::RowSource &rows, co
     // The library writes rows to its temporary files as they come, without
     // checking: errno is how a full disk shows while the rows are written.
     errno = 0;
-    Workbook workbook;
-    {
-        const LibraryStderr quiet;
-        workbook.reset(workbook_new_opt(workbookPath.constData(), &options));
-    }
+    Workbook workbook(workbook_new_opt(workbookPath.constData(), &options));
     if (!workbook)
-        return ExportResult::failed(QStringLiteral("Não foi possível criar a planilha."));
+        throw Error(QStringLiteral("Não foi possível criar a planilha."));
 
     const QByteArray title = info.title.toUtf8();
     const QByteArray author = info.author.toUtf8();
@@ -206,7 +201,7 @@ ExportResult XlsxWriter::write(QIODevice &out, const engine::RowSource &rows, co
         totals = std::make_unique<Sheet>(workbook.get(), workbook_add_worksheet(workbook.get(),
                                                                                totalsName.isEmpty() ? nullptr : totalsName.constData()));
     if (!data.handle() || (withTotals && !totals->handle()))
-        return ExportResult::failed(QStringLiteral("Não foi possível criar a planilha."));
+        throw Error(QStringLiteral("Não foi possível criar a planilha."));
 
     lxw_format *header = data.format(QString(), true);
     QList<lxw_format *> formats;
@@ -215,7 +210,7 @@ ExportResult XlsxWriter::write(QIODevice &out, const engine::RowSource &rows, co
         formats.append(data.format(column.numberFormat));
         worksheet_set_column(data.handle(), lxw_col_t(c), lxw_col_t(c), std::clamp(widths[c], minimumWidth, maximumWidth), nullptr);
         if (lxw_error error = worksheet_write_string(data.handle(), 0, lxw_col_t(c), column.caption.toUtf8().constData(), header))
-            return failure(error);
+            throw failure(error);
     }
     worksheet_freeze_panes(data.handle(), 1, 0);
 
@@ -223,14 +218,14 @@ ExportResult XlsxWriter::write(QIODevice &out, const engine::RowSource &rows, co
     for (qsizetype row = 0; row < count; ++row) {
         for (int c = 0; c < indexes.size(); ++c) {
             if (lxw_error error = data.cell(lxw_row_t(row + 1), lxw_col_t(c), rows.value(row, indexes[c]), formats[c]))
-                return failure(error);
+                throw failure(error);
         }
-        if (engine::FileErrorText::isFull(errno))
-            return full(errno);
+        if (FileErrorText::isFull(errno))
+            throw full(errno);
         if (withTotals)
             sums.add(row);
         if (progress && (row + 1) % progressStep == 0 && !progress(count + row + 1, total))
-            return ExportResult::cancelled();
+            return false;
     }
 
     if (withTotals) {
@@ -252,22 +247,22 @@ ExportResult XlsxWriter::write(QIODevice &out, const engine::RowSource &rows, co
             worksheet_set_column(totals->handle(), lxw_col_t(c), lxw_col_t(c),
                                  std::clamp(double(columns[c].caption.size() + 4), 14.0, maximumWidth), nullptr);
             if (lxw_error error = worksheet_write_string(totals->handle(), 0, lxw_col_t(c), columns[c].caption.toUtf8().constData(), bold))
-                return failure(error);
+                throw failure(error);
         }
         worksheet_freeze_panes(totals->handle(), 1, 0);
         lxw_row_t line = 1;
         for (const TotalRow &sum : sums.rows()) {
             if (lxw_error error = totals->cell(line, 0, sum.caption, sum.level < 0 ? bold : nullptr))
-                return failure(error);
+                throw failure(error);
             for (int k = 0; k < sum.keys.size(); ++k) {
                 if (lxw_error error = totals->cell(line, lxw_col_t(1 + k), sum.keys[k], totals->format(columns[1 + k].numberFormat)))
-                    return failure(error);
+                    throw failure(error);
             }
             const int first = 1 + int(layout.totalLevels.size());
             for (int s = 0; s < sum.sums.size(); ++s) {
                 if (lxw_error error = totals->cell(line, lxw_col_t(first + s), sum.sums[s],
                                                    totals->format(columns[first + s].numberFormat, sum.level < 0)))
-                    return failure(error);
+                    throw failure(error);
             }
             ++line;
         }
@@ -275,42 +270,30 @@ ExportResult XlsxWriter::write(QIODevice &out, const engine::RowSource &rows, co
 
     // The library's own temporary files are written unchecked: a full disk
     // or a size limit shows as a failed close, a cut package or, at least,
-    // in errno. What it printed is folded into our one message.
-    lxw_error closed = LXW_NO_ERROR;
-    QString printed;
-    int closeErrno = 0;
-    {
-        const LibraryStderr quiet;
-        closed = workbook_close(workbook.release());
-        closeErrno = errno;
-        printed = quiet.text();
-    }
+    // in errno.
+    const lxw_error closed = workbook_close(workbook.release());
+    const int closeErrno = errno;
     const QString cut = closed == LXW_NO_ERROR ? PackageCheck::problem(workbookFile) : QString();
-    if (closed != LXW_NO_ERROR || !cut.isEmpty() || engine::FileErrorText::isFull(closeErrno)) {
-        if (engine::FileErrorText::isFull(closeErrno))
-            return full(closeErrno);
+    if (closed != LXW_NO_ERROR || !cut.isEmpty() || FileErrorText::isFull(closeErrno)) {
+        if (FileErrorText::isFull(closeErrno))
+            throw full(closeErrno);
         if (!cut.isEmpty())
-            return ExportResult::failed(QStringLiteral("A planilha montada está incompleta: %1.").arg(cut));
-        return ExportResult::failed(QStringLiteral("Não foi possível montar a planilha: %1%2")
-                                        .arg(QString::fromUtf8(lxw_strerror(closed)),
-                                             printed.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(printed)));
+            throw Error(QStringLiteral("A planilha montada está incompleta: %1.").arg(cut));
+        throw failure(closed);
     }
     if (progress && !progress(total, total))
-        return ExportResult::cancelled();
+        return false;
 
     QFile book(workbookFile);
     if (!book.open(QIODevice::ReadOnly))
-        return ExportResult::failed(QStringLiteral("Não foi possível ler a planilha montada: %1").arg(book.errorString()));
+        throw Error(QStringLiteral("Não foi possível ler a planilha montada: %1").arg(book.errorString()));
     while (!book.atEnd()) {
         const QByteArray chunk = book.read(1 << 20);
         if (chunk.isEmpty() && book.error() != QFileDevice::NoError)
-            return ExportResult::failed(QStringLiteral("Não foi possível ler a planilha montada: %1").arg(book.errorString()));
-        errno = 0;
-        if (out.write(chunk) != chunk.size())
-            return ExportResult::failed(
-                QStringLiteral("Não foi possível gravar a planilha: %1").arg(engine::FileErrorText::reason(errno, out.errorString())));
+            throw Error(QStringLiteral("Não foi possível ler a planilha montada: %1").arg(book.errorString()));
+        WholeFile::writeAll(out, chunk);
     }
-    return ExportResult::written();
+    return true;
 }
 
 } // namespace r209::exports

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rowtables/ExportResult.h"
+#include "base/Progress.h"
 #include "rowtables/TableLayout.h"
 
 class QIODevice;
@@ -17,12 +17,15 @@ namespace r209::exports {
 // dates as dates, in the columns' number formats, columns as wide as their
 // content. When the layout has totals, a second sheet lists them in the
 // order a report prints them (each level's total after its rows, the grand
-// total last), as plain values without formulas.
+// total last), as plain values without formulas. The workbook is assembled
+// in a scratch folder and read back whole before it goes into `out`.
+// False when `progress` cancelled; throws r209::Error when the workbook
+// cannot be made or written.
 class XlsxWriter
 {
 public:
-    static ExportResult write(QIODevice &out, const engine::RowSource &rows, const TableLayout &layout,
-                              const engine::DocumentInfo &info, const RowProgress &progress = {});
+    static bool write(QIODevice &out, const engine::RowSource &rows, const TableLayout &layout,
+                      const engine::DocumentInfo &info, const Progress &progress = {});
 };
 
 } // namespace r209::exports

@@ -91,6 +91,11 @@ SqlDialect DatabaseConnection::dialect() const
                                                                                             : SqlDialect::Sqlite;
 }
 
+QString DatabaseConnection::folder() const
+{
+    return dialect() == SqlDialect::Sqlite ? m_params.value(ConnectionParams::Database) : QString();
+}
+
 QString DatabaseConnection::serverReached() const
 {
     return m_server ? m_server->reached() : QString();

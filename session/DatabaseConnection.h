@@ -49,6 +49,8 @@ public:
     void close();
 
     SqlDialect dialect() const;
+    // The embedded database's folder; empty for a server.
+    QString folder() const;
     // "host H, porta P, banco D" of the server the open connection reached
     // (of a host list, the one libpq chose); empty for a folder or closed.
     QString serverReached() const;

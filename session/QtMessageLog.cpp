@@ -3,14 +3,19 @@
 #include "session/NotificationLog.h"
 
 #include <QtGlobal>
+#include <atomic>
 #include <cstring>
 
 namespace r209 {
 
 namespace {
 
-// Where messages go while installed. Allocated, never a static object: Qt
-// may still log while static objects are being destroyed at exit.
+// Where messages go while installed. A route never changes and is never
+// freed: a host thread may be inside logMessage with it while another
+// thread installs a new one or restores the host's handler, so routes are
+// handed over whole through one atomic pointer and the old ones stay (a few
+// bytes per install). Allocated, never a static object: Qt may still log
+// while static objects are being destroyed at exit.
 struct Route
 {
     NotificationLog log;
@@ -18,13 +23,13 @@ struct Route
     QtMessageHandler builtIn = nullptr;     // Qt's default, for a fatal message
 };
 
-Route *route = nullptr;
+std::atomic<const Route *> route{nullptr};
 
 void logMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     // Writing the log may itself make Qt warn: that message is dropped.
     static thread_local bool writing = false;
-    Route *current = route;
+    const Route *current = route.load();
     if (!current)
         return;
     // The host chose where its messages go.
@@ -35,8 +40,9 @@ void logMessage(QtMsgType type, const QMessageLogContext &context, const QString
     if (!writing) {
         writing = true;
         try {
-            current->log.save(QtMessageLog::lineFor(type, context.category, message),
-                              QString::fromLatin1(QtMessageLog::Prefix));
+            // Qt's words mean nothing to the log's own "INICIO"/"FIM" lines.
+            current->log.saveStamped(QtMessageLog::lineFor(type, context.category, message),
+                                     QString::fromLatin1(QtMessageLog::Prefix));
         } catch (...) {
             // A log that cannot be written loses the message, never the host.
         }
@@ -50,34 +56,34 @@ void logMessage(QtMsgType type, const QMessageLogContext &context, const QString
 
 void QtMessageLog::install(const NotificationLog &log)
 {
-    if (route) {
-        route->log = log;
+    if (const Route *current = route.load()) {
+        route.store(new Route{log, current->hostHandler, current->builtIn});
         return;
     }
     // Installing nothing puts Qt's default back and tells what was there;
     // the next installation then returns Qt's default itself, which is how
     // a host's own handler is told from it.
     const QtMessageHandler previous = qInstallMessageHandler(nullptr);
-    route = new Route{log, nullptr, nullptr};
-    route->builtIn = qInstallMessageHandler(logMessage);
-    route->hostHandler = previous == route->builtIn ? nullptr : previous;
+    auto *next = new Route{log, nullptr, nullptr};
+    next->builtIn = qInstallMessageHandler(logMessage);
+    next->hostHandler = previous == next->builtIn ? nullptr : previous;
+    route.store(next);
 }
 
 void QtMessageLog::restore()
 {
-    if (!route)
+    const Route *current = route.exchange(nullptr);
+    if (!current)
         return;
-    const QtMessageHandler current = qInstallMessageHandler(nullptr);
-    if (current == logMessage)
-        qInstallMessageHandler(route->hostHandler);
-    else
-        qInstallMessageHandler(current);
-    delete std::exchange(route, nullptr);
+    // A handler someone installed over ours stays where it is.
+    const QtMessageHandler replaced = qInstallMessageHandler(current->hostHandler);
+    if (replaced != logMessage)
+        qInstallMessageHandler(replaced);
 }
 
 bool QtMessageLog::isInstalled()
 {
-    return route != nullptr;
+    return route.load() != nullptr;
 }
 
 QString QtMessageLog::lineFor(int type, const char *category, const QString &message)

@@ -13,8 +13,10 @@ class NotificationLog;
 //
 // A handler the host installed before us keeps receiving every message (the
 // host chose where its messages go); only what Qt's default handler would
-// print on stderr is logged instead. A fatal message is printed as well, as
-// Qt ends the process after it.
+// print on stderr is logged instead, always after a time stamp. A fatal
+// message is printed as well, as Qt ends the process after it. Host threads
+// may log at any time, also while the library installs or restores: a
+// route in use is never freed.
 class QtMessageLog
 {
 public:

@@ -6,14 +6,14 @@
 #include "base/Error.h"
 #include "erpdb/PostgresConnectionText.h"
 #include "erpdb/PostgresInstaller.h"
-#include "reportengine/files/WholeFile.h"
+#include "base/WholeFile.h"
 #include "session/LibrarySettings.h"
 #include "tools/Commands.h"
 #include "tools/NativePath.h"
 #include "tools/ToolOptions.h"
 
+#include <QFileDevice>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstdio>
 
 using r209::Error;
@@ -40,17 +40,17 @@ QList<int> companiesOf(const QString &text)
 void writeSecretFile(const QString &path, const QString &user, const QString &reached, const QString &installId)
 {
     const QString secret = r209::LibrarySettings::roleSecret(installId);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw Error(QStringLiteral("Não foi possível criar %1: %2").arg(NativePath::shown(path), file.errorString()));
     const QString text = QStringLiteral("; O segredo do papel do ERP para o usuário %1 (servidor PostgreSQL: %2).\n"
                                         "; Copie o grupo abaixo para o arquivo de configuração do usuário (%3).\n"
                                         "[role-secrets]\n%4=%5\n")
                              .arg(user.toUpper(), reached, QStringLiteral("~/.config/r209/r209.ini"), installId, secret);
-    file.write(text.toUtf8());
-    QString error;
-    if (!r209::engine::WholeFile::commit(file, &error))
-        throw Error(error);
+    r209::WholeFile::write(path, [&](QIODevice &out) {
+        // Readable by its owner only from the start: the secret is in it.
+        if (!static_cast<QFileDevice &>(out).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw Error(QStringLiteral("Não foi possível restringir as permissões de %1.").arg(NativePath::shown(path)));
+        r209::WholeFile::writeAll(out, text.toUtf8());
+        return true;
+    });
 }
 
 } // namespace

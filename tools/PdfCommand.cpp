@@ -4,7 +4,6 @@
 
 #include "controls/ApplicationObject.h"
 #include "reportengine/layout/ReportRun.h"
-#include "reportengine/painting/ReportFileWriter.h"
 #include "reports/r209/MemoryDataSetRows.h"
 #include "reports/r209/R209Captions.h"
 #include "reports/r209/R209FormValues.h"
@@ -16,14 +15,12 @@
 #include "session/TGlobal_Library.h"
 #include "tools/Commands.h"
 #include "tools/CompanyCaption.h"
-#include "tools/NativePath.h"
 #include "tools/Interruption.h"
 #include "tools/ReportRequest.h"
 #include "tools/ToolOptions.h"
 #include "tools/ToolOutput.h"
 
 #include <QGuiApplication>
-#include <cstdio>
 #include <memory>
 
 using r209::Error;
@@ -72,18 +69,6 @@ int runPdf(const QStringList &arguments)
     r209::engine::ReportRun run(report.ppRelatorio(), rows);
     // Pages written to the file need not stay in memory (PNGs lay them out again).
     run.setRetainedPages(16);
-
-    QString error;
-    // A bad --png folder is refused before the PDF replaces anything.
-    if (options.has(QStringLiteral("png")) && !r209::engine::ReportFileWriter::preparePngFolder(options.value(QStringLiteral("png")), &error))
-        throw Error(error);
-    ToolOutput::pdf(run, outFile);
-    const auto going = [](int) { return Interruption::received() == 0; };
-    if (options.has(QStringLiteral("png"))
-        && !r209::engine::ReportFileWriter::writePngs(run, options.value(QStringLiteral("png")), 96, &error, going)) {
-        Interruption::check();
-        throw Error(error);
-    }
-    std::printf("%d páginas gravadas em %s\n", run.pageCount(), NativePath::shown(outFile).toUtf8().constData());
+    ToolOutput(guard).pdf(run, outFile, options.value(QStringLiteral("png")));
     return 0;
 }

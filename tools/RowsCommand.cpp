@@ -21,6 +21,6 @@ int runRows(const QStringList &arguments)
     request.logOn(library);
 
     const r209::MemoryDataSet dataSet = r209::R209Query::open(library.DBXConnection(), request.parameters());
-    ToolOutput::csv(r209::MemoryDataSetRows(dataSet), r209::R209Query::columnNames());
+    ToolOutput(request.outputGuard()).csv(r209::MemoryDataSetRows(dataSet), r209::R209Query::columnNames());
     return 0;
 }

@@ -1,66 +1,82 @@
 #include "tools/ToolOutput.h"
 
 #include "base/Error.h"
-#include "reportengine/definition/DocumentInfo.h"
 #include "reportengine/definition/RowSource.h"
-#include "reportengine/files/FileErrorText.h"
-#include "reportengine/files/WholeFile.h"
 #include "reportengine/layout/ReportRun.h"
-#include "reportengine/painting/ReportFileWriter.h"
 #include "rowtables/CsvWriter.h"
-#include "rowtables/XlsxWriter.h"
+#include "rowtables/ReportOutput.h"
 #include "tools/Interruption.h"
 #include "tools/NativePath.h"
+#include "tools/StderrCapture.h"
 
 #include <QFile>
-#include <QSaveFile>
-#include <cerrno>
 #include <cstdio>
 
 using r209::Error;
 
-void ToolOutput::csv(const r209::engine::RowSource &rows, const QStringList &fields)
+namespace {
+
+// The writing goes on while no signal came.
+bool going(qint64, qint64)
 {
+    return Interruption::received() == 0;
+}
+
+// After a writer stopped: a signal ends the command (Interrupted).
+void finished(bool written)
+{
+    if (!written)
+        Interruption::check();
+}
+
+} // namespace
+
+ToolOutput::ToolOutput(r209::OutputGuard guard)
+    : m_guard(std::move(guard))
+{
+}
+
+void ToolOutput::csv(const r209::engine::RowSource &rows, const QStringList &fields) const
+{
+    // stdout may be a file the shell opened: appended (>>) to a schema file
+    // the rows would damage the database.
+    m_guard.checkFile(QStringLiteral("/proc/self/fd/1"), QStringLiteral("(saída padrão)"));
     QFile out;
     if (!out.open(stdout, QIODevice::WriteOnly))
         throw Error(QStringLiteral("Não foi possível escrever as linhas na saída."));
     // The same writer as the preview's CSV files.
-    const auto going = [](qsizetype, qsizetype) { return Interruption::received() == 0; };
-    const r209::exports::ExportResult result = r209::exports::CsvWriter::write(out, rows, fields, going);
-    Interruption::check();
-    if (!result.ok() || !out.flush() || std::ferror(stdout))
+    bool written = false;
+    try {
+        written = r209::exports::CsvWriter::write(out, rows, fields, going);
+    } catch (const Error &error) {
+        throw Error(QStringLiteral("Não foi possível escrever as linhas na saída: %1").arg(error.message()));
+    }
+    finished(written);
+    if (!out.flush() || std::ferror(stdout))
         throw Error(QStringLiteral("Não foi possível escrever as linhas na saída."));
 }
 
 void ToolOutput::workbook(const QString &outFile, const r209::engine::RowSource &rows,
-                          const r209::exports::TableLayout &layout, const r209::engine::DocumentInfo &info)
+                          const r209::exports::TableLayout &layout, const r209::engine::DocumentInfo &info) const
 {
     Interruption::check();
-    QSaveFile file(outFile);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(r209::engine::FileErrorText::writeFailed(outFile, errno, file.errorString()));
-    const auto going = [](qsizetype, qsizetype) { return Interruption::received() == 0; };
-    const r209::exports::ExportResult result = r209::exports::XlsxWriter::write(file, rows, layout, info, going);
-    if (!result.ok()) {
-        file.cancelWriting();
-        Interruption::check();
-        throw Error(result.error);
+    bool written = false;
+    {
+        // What libxlsxwriter prints of a failure is the command's one line.
+        const StderrCapture libraryLines;
+        written = r209::exports::ReportOutput(m_guard, going).workbook(rows, layout, info, outFile);
     }
-    QString error;
-    if (!r209::engine::WholeFile::commit(file, &error))
-        throw Error(error);
+    finished(written);
     std::printf("%lld linhas gravadas em %s\n", static_cast<long long>(rows.rowCount()),
                 NativePath::shown(outFile).toUtf8().constData());
 }
 
-void ToolOutput::pdf(r209::engine::ReportRun &run, const QString &outFile)
+void ToolOutput::pdf(r209::engine::ReportRun &run, const QString &outFile, const QString &pngFolder) const
 {
-    QString error;
-    const auto going = [](int) { return Interruption::received() == 0; };
     Interruption::check();
-    if (!r209::engine::ReportFileWriter::writePdf(run, outFile, &error, going)) {
-        Interruption::check();
-        throw Error(error);
-    }
+    const r209::exports::ReportOutput output(m_guard, going);
+    if (!pngFolder.isEmpty())
+        finished(output.pngs(run, pngFolder, 96));
+    finished(output.pdf(run, outFile));
+    std::printf("%d páginas gravadas em %s\n", run.pageCount(), NativePath::shown(outFile).toUtf8().constData());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "erpdb/OutputGuard.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,17 +15,25 @@ namespace r209::exports {
 struct TableLayout;
 }
 
-// What the report commands write, the same way for every report: a signal
-// stops the writing (Interruption), a file is written whole or not at all,
-// and a failure throws r209::Error with one line for the user.
+// What the report commands write, the same way for every report and as the
+// preview's Save writes (ReportOutput: the guard, each file whole): a signal
+// stops the writing (Interruption), and a failure throws r209::Error with
+// one line for the user.
 class ToolOutput
 {
 public:
+    explicit ToolOutput(r209::OutputGuard guard);
+
     // The rows' `fields` as CSV on stdout (the text forms of r209 rows).
-    static void csv(const r209::engine::RowSource &rows, const QStringList &fields);
+    void csv(const r209::engine::RowSource &rows, const QStringList &fields) const;
     // The rows as a workbook in `outFile`, then "N linhas gravadas em ..." on stdout.
-    static void workbook(const QString &outFile, const r209::engine::RowSource &rows,
-                         const r209::exports::TableLayout &layout, const r209::engine::DocumentInfo &info);
-    // The laid-out report as a PDF file (the caller says what it wrote).
-    static void pdf(r209::engine::ReportRun &run, const QString &outFile);
+    void workbook(const QString &outFile, const r209::engine::RowSource &rows, const r209::exports::TableLayout &layout,
+                  const r209::engine::DocumentInfo &info) const;
+    // The laid-out report as a PDF file, with PNG pages at 96 dpi in
+    // `pngFolder` first when one is given (so that a run stopped on the
+    // pages leaves no new PDF), then "N páginas gravadas em ..." on stdout.
+    void pdf(r209::engine::ReportRun &run, const QString &outFile, const QString &pngFolder = {}) const;
+
+private:
+    r209::OutputGuard m_guard;
 };

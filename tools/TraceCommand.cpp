@@ -20,7 +20,6 @@
 #include "tools/Commands.h"
 #include "tools/CompanyCaption.h"
 #include "tools/Interruption.h"
-#include "tools/NativePath.h"
 #include "tools/ToolLogon.h"
 #include "tools/ToolOptions.h"
 #include "tools/ToolOutput.h"
@@ -55,8 +54,8 @@ r209::LotTraceCriteria criteriaOf(const ToolOptions &options, double company)
     return criteria;
 }
 
-void writePdf(const r209::MemoryDataSetRows &rows, const QString &outFile, const r209::LotTraceCriteria &criteria,
-              const QString &company, const QString &user, bool newPagePerCustomer)
+void writePdf(const ToolOutput &output, const r209::MemoryDataSetRows &rows, const QString &outFile,
+              const r209::LotTraceCriteria &criteria, const QString &company, const QString &user, bool newPagePerCustomer)
 {
     r209::LotTraceReport report;
     report.prepare(company, r209::LotTraceCaptions::criteria(criteria), user, newPagePerCustomer);
@@ -64,8 +63,7 @@ void writePdf(const r209::MemoryDataSetRows &rows, const QString &outFile, const
     r209::engine::ReportRun run(report.report(), reportRows);
     // Pages written to the file need not stay in memory.
     run.setRetainedPages(16);
-    ToolOutput::pdf(run, outFile);
-    std::printf("%d páginas gravadas em %s\n", run.pageCount(), NativePath::shown(outFile).toUtf8().constData());
+    output.pdf(run, outFile);
 }
 
 } // namespace
@@ -87,11 +85,11 @@ int runTrace(const QStringList &arguments)
     if (options.has(QStringLiteral("out")) && !pdf && !outFile.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
         throw Error(QStringLiteral("A opção --out precisa de um arquivo .pdf ou .xlsx: \"%1\".").arg(outFile));
     logon.readPassword(options);
-    if (outFile.isEmpty())
-        // stdout may be a file the shell opened on a schema file.
-        logon.outputGuard().checkFile(QStringLiteral("/proc/self/fd/1"), QStringLiteral("(saída padrão)"));
-    else
-        logon.outputGuard().checkFile(outFile);
+    // Refused before anything is read; stdout may be a file the shell
+    // opened on a schema file.
+    const ToolOutput output(logon.outputGuard());
+    logon.outputGuard().checkFile(outFile.isEmpty() ? QStringLiteral("/proc/self/fd/1") : outFile,
+                                  outFile.isEmpty() ? QStringLiteral("(saída padrão)") : QString());
 
     // Fonts and painting need a GUI application; the PDF opens no window,
     // so the offscreen platform serves whatever the display.
@@ -116,14 +114,14 @@ int runTrace(const QStringList &arguments)
     });
     const r209::MemoryDataSetRows rows(dataSet);
     if (outFile.isEmpty()) {
-        ToolOutput::csv(rows, r209::LotTraceQuery::columnNames());
+        output.csv(rows, r209::LotTraceQuery::columnNames());
     } else if (pdf) {
-        writePdf(rows, outFile, criteria, company, user, options.flag(QStringLiteral("new-page-per-customer")));
+        writePdf(output, rows, outFile, criteria, company, user, options.flag(QStringLiteral("new-page-per-customer")));
     } else {
         r209::engine::DocumentInfo info;
         info.title = r209::LotTraceTable::title();
         info.author = user;
-        ToolOutput::workbook(outFile, rows, r209::LotTraceTable::layout(), info);
+        output.workbook(outFile, rows, r209::LotTraceTable::layout(), info);
     }
     return 0;
 }

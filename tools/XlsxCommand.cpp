@@ -38,6 +38,6 @@ int runXlsx(const QStringList &arguments)
     });
     const r209::MemoryDataSetRows rows(dataSet);
 
-    ToolOutput::workbook(outFile, rows, r209::R209Table::layout(), info);
+    ToolOutput(request.outputGuard()).workbook(outFile, rows, r209::R209Table::layout(), info);
     return 0;
 }

@@ -3,7 +3,6 @@
 #include "reportengine/definition/Report.h"
 #include "reportengine/layout/ReportRun.h"
 #include "reportengine/painting/PagedDeviceTarget.h"
-#include "base/Error.h"
 
 #include <QPageLayout>
 #include <QPrinter>
@@ -36,15 +35,12 @@ engine::PageRange ReportPrintJob::chosenRange(const QPrinter &printer, int curre
     return {};
 }
 
-int ReportPrintJob::print(engine::Report &report, const engine::RowSource &rows, QPrinter &printer, engine::PageRange range)
+void ReportPrintJob::print(engine::Report &report, const engine::RowSource &rows, QPrinter &printer, engine::PageRange range)
 {
     printer.setFullPage(true);
     engine::ReportRun run(report, rows);
     engine::PagedDeviceTarget target(printer);
-    const engine::PaintRunResult result = engine::paintRun(run, target, range);
-    if (!result.ok())
-        throw Error(result.error);
-    return result.pagesPainted;
+    engine::paintRun(run, target, range);
 }
 
 } // namespace r209

@@ -23,10 +23,10 @@ public:
     static void preparePrinter(QPrinter &printer, const engine::Report &report);
     // The pages the print dialog chose: a range, the page shown, or all.
     static engine::PageRange chosenRange(const QPrinter &printer, int currentPage);
-    // Runs the report again and prints `range`. Returns the pages printed;
-    // throws r209::Error when nothing can be printed (a range past the last
-    // page) or the printer fails, so a failed job never passes for printed.
-    static int print(engine::Report &report, const engine::RowSource &rows, QPrinter &printer, engine::PageRange range);
+    // Runs the report again and prints `range`. Throws r209::Error when
+    // nothing can be printed (a range past the last page) or the printer
+    // fails, so a failed job never passes for printed.
+    static void print(engine::Report &report, const engine::RowSource &rows, QPrinter &printer, engine::PageRange range);
 };
 
 } // namespace r209

@@ -1,22 +1,14 @@
 #include "viewer/ReportSaver.h"
 
-#include "rowtables/CsvWriter.h"
-#include "erpdb/OutputGuard.h"
-#include "rowtables/XlsxWriter.h"
-#include "reportengine/files/FileErrorText.h"
-#include "reportengine/files/WholeFile.h"
 #include "reportengine/definition/Report.h"
 #include "reportengine/definition/RowSource.h"
 #include "reportengine/layout/ReportRun.h"
-#include "reportengine/painting/ReportFileWriter.h"
+#include "rowtables/ReportOutput.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
-
-#include <cerrno>
 
 namespace r209 {
 
@@ -83,44 +75,19 @@ QString ReportSaver::defaultFileName(const PreviewDocument &document, const QStr
     return QDir(folder).filePath(base + extension(format));
 }
 
-exports::ExportResult ReportSaver::save(engine::ReportRun &run, const engine::RowSource &rows,
-                                        const PreviewDocument &document, const QString &fileName,
-                                        const Progress &progress)
+bool ReportSaver::save(engine::ReportRun &run, const engine::RowSource &rows, const PreviewDocument &document,
+                       const QString &fileName, const Progress &progress)
 {
-    // The database this process has open is never a place to save to.
-    if (const QString refusal = OutputGuard().fileRefusal(fileName); !refusal.isEmpty())
-        return exports::ExportResult::failed(refusal);
-    QSaveFile file(fileName);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return exports::ExportResult::failed(engine::FileErrorText::writeFailed(fileName, errno, file.errorString()));
-
-    exports::ExportResult result;
+    const exports::ReportOutput output(OutputGuard(document.databaseFolders), progress);
     switch (formatOf(fileName)) {
-    case Format::Pdf: {
-        QString error;
-        const auto pages = [&run, &progress](int written) {
-            return !progress || progress(written, run.isFinished() ? run.pageCount() : 0);
-        };
-        if (!engine::ReportFileWriter::writePdf(run, file, pages, &error))
-            result = error.isEmpty() ? exports::ExportResult::cancelled() : exports::ExportResult::failed(error);
-        break;
-    }
     case Format::Xlsx:
-        result = exports::XlsxWriter::write(file, rows, tableOf(document, rows), run.report().documentInfo(), progress);
-        break;
+        return output.workbook(rows, tableOf(document, rows), run.report().documentInfo(), fileName);
     case Format::Csv:
-        result = exports::CsvWriter::write(file, rows, tableOf(document, rows).fields(), progress);
+        return output.csv(rows, tableOf(document, rows).fields(), fileName);
+    case Format::Pdf:
         break;
     }
-    if (!result.ok()) {
-        file.cancelWriting();
-        return result;
-    }
-    QString error;
-    if (!engine::WholeFile::commit(file, &error))
-        return exports::ExportResult::failed(error);
-    return result;
+    return output.pdf(run, fileName);
 }
 
 } // namespace r209

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "rowtables/ExportResult.h"
+#include "base/Progress.h"
 #include "viewer/PreviewDocument.h"
 
 #include <QStringList>
-
-#include <functional>
 
 namespace r209::engine {
 class ReportRun;
@@ -16,16 +14,12 @@ namespace r209 {
 
 // Saving a report shown in the preview as PDF (the pages of the run, by the
 // engine's own PDF writer), Excel workbook or CSV (the rows, in the
-// document's table). Files are written whole or not at all: into a
-// temporary file beside the target, renamed over it only when complete.
-// A file of an embedded database the process has open is refused
-// (OutputGuard), as every writer refuses it.
+// document's table), by the extension, through ReportOutput as the tool
+// writes: whole or not at all, never on the session's database.
 class ReportSaver
 {
 public:
     enum class Format { Pdf, Xlsx, Csv };
-    // Work done and work in all (0 while unknown); false cancels.
-    using Progress = std::function<bool(qint64 done, qint64 total)>;
 
     // The file dialog's filters, PDF first, and the format of a filter.
     static QStringList nameFilters();
@@ -37,9 +31,9 @@ public:
     // with the format's extension, in the user's documents folder.
     static QString defaultFileName(const PreviewDocument &document, const QString &title, Format format = Format::Pdf);
 
-    static exports::ExportResult save(engine::ReportRun &run, const engine::RowSource &rows,
-                                      const PreviewDocument &document, const QString &fileName,
-                                      const Progress &progress = {});
+    // False when `progress` cancelled; throws r209::Error.
+    static bool save(engine::ReportRun &run, const engine::RowSource &rows, const PreviewDocument &document,
+                     const QString &fileName, const Progress &progress = {});
 };
 
 } // namespace r209

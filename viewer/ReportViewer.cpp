@@ -292,8 +292,7 @@ void ReportViewer::print(QPrinter &printer)
     ReportPrintJob::print(*m_report, *m_rows, printer, ReportPrintJob::chosenRange(printer, m_pageNo));
 }
 
-exports::ExportResult::Outcome ReportViewer::saveAs(const QString &fileName, const PreviewDocument &document,
-                                                    const ReportSaver::Progress &progress)
+bool ReportViewer::saveAs(const QString &fileName, const PreviewDocument &document, const Progress &progress)
 {
     if (!m_run)
         throw Error(tr("Não há páginas para salvar."));
@@ -316,10 +315,7 @@ exports::ExportResult::Outcome ReportViewer::saveAs(const QString &fileName, con
             viewer->updateStatus();
         }
     } resume{this, wasBusy};
-    const exports::ExportResult result = ReportSaver::save(*m_run, *m_rows, document, fileName, progress);
-    if (result.outcome == exports::ExportResult::Outcome::Failed)
-        throw Error(result.error);
-    return result.outcome;
+    return ReportSaver::save(*m_run, *m_rows, document, fileName, progress);
 }
 
 void ReportViewer::clearFind()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "rowtables/ExportResult.h"
 #include "reportengine/layout/LaidOutPage.h"
 #include "viewer/ReportFind.h"
 #include "viewer/PreviewDataPoint.h"
@@ -102,10 +101,9 @@ public:
 
     // The pages shown (PDF) or the rows (Excel, CSV) into `fileName`, by
     // its extension, whole or not at all; pages still to be laid out are
-    // laid out on the way. See ReportSaver. Written, or Cancelled when
-    // `progress` said so; throws when the file cannot be written.
-    exports::ExportResult::Outcome saveAs(const QString &fileName, const PreviewDocument &document,
-                                          const ReportSaver::Progress &progress = {});
+    // laid out on the way. See ReportSaver. False when `progress`
+    // cancelled; throws when the file cannot be written.
+    bool saveAs(const QString &fileName, const PreviewDocument &document, const Progress &progress = {});
 
     // Finding text in the pages laid out (more are searched as they come);
     // the match found is shown and marked.

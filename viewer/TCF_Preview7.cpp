@@ -614,7 +614,7 @@ void TCF_Preview7::saveTo(const QString &fileName)
         }
         return !progress.wasCanceled();
     };
-    const bool written = ppViewer1->saveAs(fileName, m_document, step) == exports::ExportResult::Outcome::Written;
+    const bool written = ppViewer1->saveAs(fileName, m_document, step);
     progress.close();
     L_Status->setText(written ? QStringLiteral("Relatório salvo em %1").arg(shown)
                               : QStringLiteral("Gravação cancelada; nenhum arquivo foi alterado."));

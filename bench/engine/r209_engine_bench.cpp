@@ -20,6 +20,8 @@
 #include "reportengine/layout/ReportRun.h"
 #include "reportengine/painting/PagePainter.h"
 #include "reportengine/painting/PagedDeviceTarget.h"
+#include "base/Error.h"
+#include "base/WholeFile.h"
 #include "reportengine/painting/ReportFileWriter.h"
 #include "reportengine/painting/RunPainter.h"
 #include "reports/r209/MemoryDataSetRows.h"
@@ -158,9 +160,10 @@ int main(int argc, char **argv)
 
     timer.restart();
     const double pdfCpuStart = cpuSeconds();
-    QString error;
-    if (!r209::engine::ReportFileWriter::writePdf(run, outFile, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    try {
+        r209::WholeFile::write(outFile, [&run](QIODevice &out) { return r209::engine::ReportFileWriter::writePdf(run, out); });
+    } catch (const r209::Error &error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
         return 1;
     }
     const double pdf = seconds(timer);
@@ -179,9 +182,10 @@ int main(int argc, char **argv)
         QPdfWriter writer(outFile + QStringLiteral(".painter.pdf"));
         writer.setPageLayout(QPageLayout(QPageSize(run.pageSizeMm(), QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
         r209::engine::PagedDeviceTarget target(writer);
-        const r209::engine::PaintRunResult result = r209::engine::paintRun(run, target);
-        if (!result.ok()) {
-            std::fprintf(stderr, "%s\n", qPrintable(result.error));
+        try {
+            r209::engine::paintRun(run, target);
+        } catch (const r209::Error &error) {
+            std::fprintf(stderr, "%s\n", qPrintable(error.message()));
             return 1;
         }
         const double painted = seconds(timer);

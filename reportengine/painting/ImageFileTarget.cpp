@@ -1,15 +1,13 @@
 #include "reportengine/painting/ImageFileTarget.h"
 
-#include "reportengine/files/FileErrorText.h"
-#include "reportengine/files/WholeFile.h"
+#include "base/Error.h"
+#include "base/WholeFile.h"
 #include "reportengine/painting/PagePainter.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
-
-#include <cerrno>
+#include <QIODevice>
+#include <QRegularExpression>
 
 namespace r209::engine {
 
@@ -30,7 +28,7 @@ ImageFileTarget::~ImageFileTarget()
 
 QPainter *ImageFileTarget::beginPage()
 {
-    if (m_files.isEmpty() && !QDir().mkpath(m_folder)) {
+    if (m_written == 0 && !QDir().mkpath(m_folder)) {
         m_error = QStringLiteral("Não foi possível criar a pasta %1.").arg(m_folder);
         return nullptr;
     }
@@ -47,6 +45,12 @@ QString ImageFileTarget::pageFileName(int pageNumber)
     return QStringLiteral("page-%1.png").arg(pageNumber, 4, 10, QLatin1Char('0'));
 }
 
+bool ImageFileTarget::isPageFileName(const QString &name)
+{
+    static const QRegularExpression pageName(QStringLiteral("^page-\\d{4,}\\.png$"));
+    return pageName.match(name).hasMatch();
+}
+
 // The image is encoded in memory, then written whole: a full disk fails the
 // write of the finished bytes (the target keeps its old page or does not
 // appear), never the PNG encoder half way, whose library would report the
@@ -54,7 +58,7 @@ QString ImageFileTarget::pageFileName(int pageNumber)
 bool ImageFileTarget::endPage()
 {
     m_painter.end();
-    const QString file = QDir(m_folder).filePath(pageFileName(int(m_files.size()) + 1));
+    const QString file = QDir(m_folder).filePath(pageFileName(m_written + 1));
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
@@ -64,15 +68,16 @@ bool ImageFileTarget::endPage()
             return false;
         }
     }
-    QSaveFile out(file);
-    errno = 0;
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
-        m_error = FileErrorText::writeFailed(file, errno, out.errorString());
-        return false; // the temporary file goes with `out`
-    }
-    if (!WholeFile::commit(out, &m_error))
+    try {
+        WholeFile::write(file, [&bytes](QIODevice &out) {
+            WholeFile::writeAll(out, bytes);
+            return true;
+        });
+    } catch (const Error &error) {
+        m_error = error.message();
         return false;
-    m_files.append(file);
+    }
+    ++m_written;
     return true;
 }
 
@@ -80,9 +85,6 @@ void ImageFileTarget::abandon()
 {
     if (m_painter.isActive())
         m_painter.end();
-    for (const QString &file : std::as_const(m_files))
-        QFile::remove(file);
-    m_files.clear();
 }
 
 } // namespace r209::engine

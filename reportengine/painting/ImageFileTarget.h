@@ -5,12 +5,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QSizeF>
-#include <QStringList>
 
 namespace r209::engine {
 
-// Pages as PNG files "page-0001.png", "page-0002.png" … in a folder, each
-// written whole or not at all.
+// Pages as PNG files "page-0001.png", "page-0002.png" … in a folder, made
+// when needed, each page written whole (it replaces an earlier run's page
+// of that number only when complete). A job that fails or is cancelled
+// keeps the pages written so far, each of them whole.
 class ImageFileTarget : public PageTarget
 {
 public:
@@ -20,21 +21,22 @@ public:
     QPainter *beginPage() override;
     bool endPage() override;
     bool finish() override { return true; }
-    // Removes the pages this target wrote.
     void abandon() override;
     double dotsPerInch() const override { return m_dotsPerInch; }
     QString errorString() const override { return m_error; }
 
-    const QStringList &files() const { return m_files; }
+    int pagesWritten() const { return m_written; }
     // "page-0001.png" for page 1.
     static QString pageFileName(int pageNumber);
+    // A page image file's name, as this target names its own.
+    static bool isPageFileName(const QString &name);
 
 private:
     QString m_folder;
     int m_dotsPerInch;
     QImage m_image;
     QPainter m_painter;
-    QStringList m_files;
+    int m_written = 0;
     QString m_error;
 };
 

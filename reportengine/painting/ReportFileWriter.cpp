@@ -1,15 +1,15 @@
 #include "reportengine/painting/ReportFileWriter.h"
 
+#include "base/Error.h"
 #include "reportengine/definition/Report.h"
-#include "reportengine/files/FileErrorText.h"
-#include "reportengine/files/PageFolder.h"
 #include "reportengine/layout/ReportRun.h"
 #include "reportengine/painting/ImageFileTarget.h"
 #include "reportengine/painting/RunPainter.h"
 #include "reportengine/pdf/PdfReportWriter.h"
 
 #include <QDir>
-#include <QIODevice>
+#include <QFile>
+#include <QFileInfo>
 
 namespace r209::engine {
 
@@ -23,99 +23,45 @@ const LaidOutPage *pageAt(ReportRun &run, int index)
     return index < run.pageCount() ? &run.page(index) : nullptr;
 }
 
-void setError(QString *error, const QString &message)
-{
-    if (error)
-        *error = message;
-}
+} // namespace
 
-// The report's handlers may set the document information when the run
-// starts, so the first page is laid out before it is read.
-void setDocumentInfo(ReportRun &run, pdf::PdfReportWriter &writer)
+bool ReportFileWriter::writePdf(ReportRun &run, QIODevice &device, const Progress &progress)
 {
+    pdf::PdfReportWriter writer(device);
+    // The report's handlers may set the document information when the run
+    // starts, so the first page is laid out before it is read.
     pageAt(run, 0);
     writer.setDocumentInfo(run.report().documentInfo(), run.printDateTime());
-}
-
-// Every page of the run into `writer`; false when cancelled.
-bool addPages(ReportRun &run, pdf::PdfReportWriter &writer, const ReportFileWriter::Progress &progress)
-{
+    if (!writer.begin())
+        throw Error(writer.errorString());
     for (int index = 0;; ++index) {
         const LaidOutPage *page = pageAt(run, index);
         if (!page)
-            return true;
+            break;
         writer.addPage(*page);
-        if (progress && !progress(index + 1))
+        if (progress && !progress(index + 1, run.isFinished() ? run.pageCount() : 0))
             return false;
     }
-}
-
-} // namespace
-
-bool ReportFileWriter::writePdf(ReportRun &run, const QString &fileName, QString *error, const Progress &progress)
-{
-    pdf::PdfReportWriter writer(fileName);
-    setDocumentInfo(run, writer);
-    if (!writer.begin()) {
-        setError(error, FileErrorText::writeFailed(fileName, writer.errorString()));
-        return false;
-    }
-    // Cancelled: the writer's temporary file goes with it.
-    if (!addPages(run, writer, progress)) {
-        setError(error, QString());
-        return false;
-    }
-    if (!writer.finish()) {
-        setError(error, FileErrorText::writeFailed(fileName, writer.errorString()));
-        return false;
-    }
+    if (!writer.finish())
+        throw Error(writer.errorString());
     return true;
 }
 
-bool ReportFileWriter::writePdf(ReportRun &run, QIODevice &device, const Progress &progress, QString *error)
+bool ReportFileWriter::writePngs(ReportRun &run, const QString &folder, int dotsPerInch, const Progress &progress)
 {
-    pdf::PdfReportWriter writer(device);
-    setDocumentInfo(run, writer);
-    if (!writer.begin()) {
-        setError(error, QStringLiteral("Não foi possível gravar o PDF: %1").arg(writer.errorString()));
+    if (QFileInfo(folder).exists() && !QFileInfo(folder).isDir())
+        throw Error(QStringLiteral("%1 não é uma pasta.").arg(QDir::toNativeSeparators(folder)));
+    ImageFileTarget target(folder, run.pageSizeMm(), dotsPerInch);
+    if (!paintRun(run, target, {}, progress))
         return false;
-    }
-    if (!addPages(run, writer, progress)) {
-        setError(error, QString());
-        return false;
-    }
-    if (!writer.finish()) {
-        setError(error, QStringLiteral("Não foi possível gravar o PDF: %1").arg(writer.errorString()));
-        return false;
+    // An earlier, longer run's pages past this run's last.
+    const QDir pages(folder);
+    for (const QString &name : pages.entryList(QDir::Files)) {
+        if (ImageFileTarget::isPageFileName(name) && name.mid(5, name.size() - 9).toInt() > target.pagesWritten()
+            && !QFile::remove(pages.filePath(name)))
+            throw Error(QStringLiteral("Não foi possível remover a página antiga %1.").arg(QDir::toNativeSeparators(pages.filePath(name))));
     }
     return true;
-}
-
-bool ReportFileWriter::preparePngFolder(const QString &folder, QString *error)
-{
-    // The pages will be made the same way: a staging folder beside it.
-    PageFolder probe(folder);
-    return probe.prepare(error);
-}
-
-bool ReportFileWriter::writePngs(ReportRun &run, const QString &folder, int dotsPerInch, QString *error,
-                                 const Progress &progress)
-{
-    PageFolder pages(folder);
-    if (!pages.prepare(error))
-        return false;
-    ImageFileTarget target(pages.stagingPath(), run.pageSizeMm(), dotsPerInch);
-    const auto painted = [&progress](int count, int) { return !progress || progress(count); };
-    const PaintRunResult result = paintRun(run, target, {}, painted);
-    if (result.outcome == PaintRunResult::Outcome::Cancelled) {
-        setError(error, QString());
-        return false;
-    }
-    if (!result.ok()) {
-        setError(error, result.error);
-        return false;
-    }
-    return pages.replace(error);
 }
 
 } // namespace r209::engine

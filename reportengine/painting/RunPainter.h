@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QString>
-
-#include <functional>
+#include "base/Progress.h"
 
 namespace r209::engine {
 
@@ -16,29 +14,16 @@ struct PageRange
     int to = 0;
 };
 
-struct PaintRunResult
-{
-    enum class Outcome { Painted, Cancelled, Failed };
-
-    Outcome outcome = Outcome::Painted;
-    int pagesPainted = 0;
-    QString error;     // why it failed (Failed only)
-
-    bool ok() const { return outcome == Outcome::Painted; }
-};
-
-// Called after each page painted with the pages painted so far and the
-// pages of the range (0 while the run is still laying out and the range
-// runs to its end). Returning false cancels.
-using PaintProgress = std::function<bool(int painted, int total)>;
-
 // The one way pages of a run reach a paged device: printer, PDF writer,
 // image files. Lays out pages as they are needed. A range that starts past
 // the last page fails before the device is touched, so no empty job is
 // started; a range that ends past it stops at the last page. Every step
 // of the device is checked: a job that cannot start, advance or finish
 // fails, and a failed or cancelled job is abandoned on the device.
-PaintRunResult paintRun(ReportRun &run, PageTarget &target, PageRange range = {},
-                        const PaintProgress &progress = {});
+// `progress` hears after each page the pages painted and the pages of the
+// range (0 while the run is still laying out and the range runs to its
+// end). False when `progress` cancelled; throws r209::Error when the job
+// fails.
+bool paintRun(ReportRun &run, PageTarget &target, PageRange range = {}, const Progress &progress = {});
 
 } // namespace r209::engine

@@ -1,30 +1,21 @@
 #include "reportengine/pdf/PdfObjectWriter.h"
 
-#include "reportengine/files/FileErrorText.h"
+#include "base/FileErrorText.h"
+
+#include <QIODevice>
 
 #include <cerrno>
 
 namespace r209::engine::pdf {
 
-PdfObjectWriter::PdfObjectWriter(const QString &fileName)
-    : m_file(fileName)
+PdfObjectWriter::PdfObjectWriter(QIODevice &device)
+    : m_device(&device)
 {
     m_offsets.push_back(0); // object 0 is the head of the free list
 }
 
-PdfObjectWriter::PdfObjectWriter(QIODevice &device)
-    : m_device(&device)
-{
-    m_offsets.push_back(0);
-}
-
 bool PdfObjectWriter::open()
 {
-    errno = 0;
-    if (m_device == &m_file && !m_file.open(QIODevice::WriteOnly)) {
-        fail();
-        return false;
-    }
     if (!m_device->isWritable())
         return false;
     // The comment with high bytes tells tools the file is binary.
@@ -62,23 +53,7 @@ bool PdfObjectWriter::finish(int catalog, int info)
     table += "trailer\n<< /Size " + QByteArray::number(qulonglong(m_offsets.size())) + " /Root " + QByteArray::number(catalog)
              + " 0 R /Info " + QByteArray::number(info) + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     write(table);
-    if (m_device != &m_file)
-        return !m_failed;
-    // Flushed here: QSaveFile::commit() renames even when its own flush fails.
-    errno = 0;
-    if (!m_failed && !m_file.flush())
-        fail();
-    if (m_failed) {
-        m_file.cancelWriting();
-        m_file.commit(); // only removes the temporary file
-        return false;
-    }
-    errno = 0;
-    if (!m_file.commit()) {
-        fail();
-        return false;
-    }
-    return true;
+    return !m_failed;
 }
 
 QString PdfObjectWriter::errorString() const

@@ -1,22 +1,22 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 #include <vector>
+
+class QIODevice;
 
 namespace r209::engine::pdf {
 
 // The file layer of a PDF: numbered objects written as they come, their
 // offsets kept for the cross-reference table written by finish().
 // Object numbers may be reserved first and written later, in any order.
-// The bytes go to a temporary file beside the target, renamed over it by a
-// successful finish(); a failed or abandoned file leaves the target as it was.
+// The bytes go into a device the caller opened and closes (a whole file's,
+// see WholeFile).
 class PdfObjectWriter
 {
 public:
-    explicit PdfObjectWriter(const QString &fileName);
-    // Writes into `device`, already open for writing; the caller closes it.
+    // `device` is open for writing.
     explicit PdfObjectWriter(QIODevice &device);
 
     bool open();
@@ -28,20 +28,18 @@ public:
     void writeObject(int number, const QByteArray &dictionary);
     // A stream object; `extraEntries` go into its dictionary besides /Length.
     void writeStream(int number, const QByteArray &extraEntries, const QByteArray &data);
-    // Cross-reference table and trailer, then the file replaces the target;
-    // false when the file could not be written (the target is untouched).
+    // Cross-reference table and trailer; false when a write failed.
     bool finish(int catalog, int info);
 
 private:
     void write(const QByteArray &data);
     void fail();
 
-    QSaveFile m_file; // when writing a file by name: whole or not at all
-    QIODevice *m_device = &m_file;
+    QIODevice *m_device;
     std::vector<qint64> m_offsets; // by object number; 0 = not written yet
     qint64 m_position = 0;
     bool m_failed = false;
-    QString m_error; // the failed write's reason, kept past cancelWriting()
+    QString m_error; // the failed write's reason
     int m_errorNumber = 0; // errno where it failed
 };
 

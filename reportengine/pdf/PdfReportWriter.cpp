@@ -97,11 +97,6 @@ QString faceKey(const TextStyle &style)
 
 } // namespace
 
-PdfReportWriter::PdfReportWriter(const QString &fileName)
-    : m_objects(fileName)
-{
-}
-
 PdfReportWriter::PdfReportWriter(QIODevice &device)
     : m_objects(device)
 {

@@ -23,7 +23,6 @@ namespace r209::engine::pdf {
 class PdfReportWriter
 {
 public:
-    explicit PdfReportWriter(const QString &fileName);
     // Into `device`, open for writing; the caller commits or closes it.
     explicit PdfReportWriter(QIODevice &device);
     ~PdfReportWriter();

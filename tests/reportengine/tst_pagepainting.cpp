@@ -1,3 +1,5 @@
+#include "ErrorMessage.h"
+#include "PdfFile.h"
 #include "PdfText.h"
 #include "TableRowSource.h"
 
@@ -143,8 +145,7 @@ void PagePaintingTest::pdfReadsBackAsTheLaidOutTexts()
     ReportRun run(fixture.report, fixture.rows);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("report.pdf"));
-    QString error;
-    QVERIFY2(ReportFileWriter::writePdf(run, file, &error), qPrintable(error));
+    writePdfFile(run, file);
     QVERIFY(run.isFinished());
 
     const QString text = PdfText::extract(file, PdfText::Layout::Columns);
@@ -168,7 +169,7 @@ void PagePaintingTest::pdfOfAnEmptyReportHasOneBlankPage()
     ReportRun run(fixture.report, fixture.rows);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("empty.pdf"));
-    QVERIFY(ReportFileWriter::writePdf(run, file));
+    writePdfFile(run, file);
     const QString text = PdfText::extract(file);
     QCOMPARE(text.count(QLatin1Char('\f')), 1); // one page
     QVERIFY(text.trimmed().isEmpty());
@@ -178,9 +179,8 @@ void PagePaintingTest::pdfToAnUnwritablePlaceFails()
 {
     PaintedReport fixture(1);
     ReportRun run(fixture.report, fixture.rows);
-    QString error;
-    QVERIFY(!ReportFileWriter::writePdf(run, QStringLiteral("/nonexistent-folder/report.pdf"), &error));
-    QVERIFY(error.contains(QStringLiteral("/nonexistent-folder/report.pdf")));
+    const QString error = errorOf([&] { writePdfFile(run, QStringLiteral("/nonexistent-folder/report.pdf")); });
+    QVERIFY2(error.contains(QStringLiteral("/nonexistent-folder/report.pdf")), qPrintable(error));
 }
 
 void PagePaintingTest::pngsOnePerPageAtTheirResolution()
@@ -189,8 +189,7 @@ void PagePaintingTest::pngsOnePerPageAtTheirResolution()
     ReportRun run(fixture.report, fixture.rows);
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("pages"));
-    QString error;
-    QVERIFY2(ReportFileWriter::writePngs(run, folder, 96, &error), qPrintable(error));
+    QVERIFY(ReportFileWriter::writePngs(run, folder, 96));
     const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
     QCOMPARE(files.size(), run.pageCount());
     QCOMPARE(files.first(), QStringLiteral("page-0001.png"));

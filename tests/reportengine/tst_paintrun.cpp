@@ -1,3 +1,5 @@
+#include "ErrorMessage.h"
+#include "PdfFile.h"
 #include "PdfText.h"
 #include "TableRowSource.h"
 
@@ -83,8 +85,8 @@ private slots:
     void failingDevices_data();
     void failingDevices();
     void cancelledByProgress();
-    void imagePagesAndTheirRemoval();
-    void pageFolderReplacedWhole();
+    void imagePages();
+    void pagesOfAnEarlierRun();
     void documentInfoComesFromTheReport();
     void noProductKnowledgeByDefault();
 };
@@ -114,9 +116,7 @@ void PaintRunTest::ranges()
     writer.setPageMargins(QMarginsF());
     writer.setResolution(300);
     PagedDeviceTarget target(writer);
-    const PaintRunResult result = paintRun(run, target, {from, to});
-    QVERIFY2(result.ok(), qPrintable(result.error));
-    QCOMPARE(result.pagesPainted, painted);
+    QVERIFY(paintRun(run, target, {from, to}));
     QCOMPARE(pdfPages(file), painted);
     // The file's first page is the range's first page of the run.
     const QString firstRow = run.page(from - 1).texts.constFirst().text;
@@ -134,11 +134,8 @@ void PaintRunTest::rangePastTheLastPageTouchesNoDevice()
     {
         QPdfWriter writer(file);
         PagedDeviceTarget target(writer);
-        const PaintRunResult result = paintRun(run, target, {7, 9});
-        QCOMPARE(result.outcome, PaintRunResult::Outcome::Failed);
-        QCOMPARE(result.pagesPainted, 0);
-        QVERIFY2(result.error.contains(QStringLiteral("Nada foi impresso")) && result.error.contains(QStringLiteral("3 páginas")),
-                 qPrintable(result.error));
+        const QString error = errorOf([&] { paintRun(run, target, {7, 9}); });
+        QVERIFY2(error.contains(QStringLiteral("Nada foi impresso")) && error.contains(QStringLiteral("3 páginas")), qPrintable(error));
     }
     // No empty job: the file was never started.
     QVERIFY(!QFile::exists(file));
@@ -164,10 +161,15 @@ void PaintRunTest::failingDevices()
     const QString file = stuck ? dir.filePath(QStringLiteral("stuck.pdf")) : dir.filePath(QStringLiteral("no/such/folder/x.pdf"));
     std::unique_ptr<QPdfWriter> writer = stuck ? std::make_unique<StuckWriter>(file) : std::make_unique<QPdfWriter>(file);
     PagedDeviceTarget target(*writer);
-    const PaintRunResult result = paintRun(run, target);
-    QCOMPARE(result.outcome, PaintRunResult::Outcome::Failed);
-    QVERIFY2(result.error.contains(message), qPrintable(result.error));
-    QCOMPARE(result.pagesPainted, painted);
+    int done = 0;
+    const QString error = errorOf([&] {
+        paintRun(run, target, {}, [&done](qint64 pages, qint64) {
+            done = int(pages);
+            return true;
+        });
+    });
+    QVERIFY2(error.contains(message), qPrintable(error));
+    QCOMPARE(done, painted);
 }
 
 void PaintRunTest::cancelledByProgress()
@@ -177,42 +179,40 @@ void PaintRunTest::cancelledByProgress()
     QTemporaryDir dir;
     QPdfWriter writer(dir.filePath(QStringLiteral("cancel.pdf")));
     PagedDeviceTarget target(writer);
-    QList<int> seen;
-    const PaintRunResult result = paintRun(run, target, {}, [&seen](int painted, int) {
+    QList<qint64> seen;
+    QVERIFY(!paintRun(run, target, {}, [&seen](qint64 painted, qint64) {
         seen.append(painted);
         return painted < 2;
-    });
-    QCOMPARE(result.outcome, PaintRunResult::Outcome::Cancelled);
-    QCOMPARE(result.pagesPainted, 2);
-    QCOMPARE(seen, (QList<int>{1, 2}));
+    }));
+    QCOMPARE(seen, (QList<qint64>{1, 2}));
 }
 
-void PaintRunTest::imagePagesAndTheirRemoval()
+void PaintRunTest::imagePages()
 {
     PagedReport paged(3);
     QTemporaryDir dir;
-    QString error;
     ReportRun run(paged.report, paged.rows);
     const QString folder = dir.filePath(QStringLiteral("pages"));
-    QVERIFY2(ReportFileWriter::writePngs(run, folder, 50, &error), qPrintable(error));
+    QVERIFY(ReportFileWriter::writePngs(run, folder, 50));
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
     QCOMPARE(files, (QStringList{QStringLiteral("page-0001.png"), QStringLiteral("page-0002.png"), QStringLiteral("page-0003.png")}));
     const QImage first(QDir(folder).filePath(files.first()));
     QCOMPARE(first.width(), qRound(210 * 50 / 25.4));
 
-    // A job cancelled half way leaves none of its pages behind.
-    ReportRun again(paged.report, paged.rows);
-    const QString other = dir.filePath(QStringLiteral("cancelled"));
-    ImageFileTarget target(other, again.pageSizeMm(), 50);
-    const PaintRunResult result = paintRun(again, target, {}, [](int painted, int) { return painted < 2; });
-    QCOMPARE(result.outcome, PaintRunResult::Outcome::Cancelled);
-    QVERIFY(QDir(other).entryList({QStringLiteral("*.png")}, QDir::Files).isEmpty());
+    // A place that is no folder is refused before any page.
+    QFile file(dir.filePath(QStringLiteral("arquivo")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    ReportRun refused(paged.report, paged.rows);
+    QVERIFY2(errorOf([&] { ReportFileWriter::writePngs(refused, file.fileName(), 50); }).contains(QStringLiteral("não é uma pasta")),
+             "a file given as the folder");
 }
 
-// A folder of pages is replaced only once every new page is written: a
-// cancelled run leaves the earlier pages byte for byte and no staging
-// folder beside them; a complete one leaves its pages and the other files.
-void PaintRunTest::pageFolderReplacedWhole()
+// Each page is written whole into the folder. A run cancelled half way
+// leaves the pages it wrote (each whole) and the rest as they were; a
+// complete, shorter run leaves its pages, removes the earlier run's pages
+// past its last, and keeps the folder's other files.
+void PaintRunTest::pagesOfAnEarlierRun()
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("pages"));
@@ -226,8 +226,7 @@ void PaintRunTest::pageFolderReplacedWhole()
     };
     PagedReport three(3);
     ReportRun first(three.report, three.rows);
-    QString error;
-    QVERIFY2(ReportFileWriter::writePngs(first, folder, 50, &error), qPrintable(error));
+    QVERIFY(ReportFileWriter::writePngs(first, folder, 50));
     QFile notes(QDir(folder).filePath(QStringLiteral("notas.txt")));
     QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("anotações") > 0);
     notes.close();
@@ -235,26 +234,20 @@ void PaintRunTest::pageFolderReplacedWhole()
     QCOMPARE(before.size(), 4);
 
     PagedReport one(1);
-    ReportRun cancelled(one.report, one.rows);
-    QVERIFY(!ReportFileWriter::writePngs(cancelled, folder, 72, &error, [](int) { return false; }));
-    QVERIFY(error.isEmpty());
-    QVERIFY(snapshot() == before);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("pages")});
+    ReportRun cancelled(three.report, three.rows);
+    QVERIFY(!ReportFileWriter::writePngs(cancelled, folder, 72, [](qint64 written, qint64) { return written < 1; }));
+    QMap<QString, QByteArray> expected = before;
+    expected.insert(QStringLiteral("page-0001.png"), snapshot().value(QStringLiteral("page-0001.png")));
+    QVERIFY(snapshot() == expected);
+    QVERIFY(expected.value(QStringLiteral("page-0001.png")) != before.value(QStringLiteral("page-0001.png")));
 
     ReportRun shorter(one.report, one.rows);
-    QVERIFY2(ReportFileWriter::writePngs(shorter, folder, 72, &error), qPrintable(error));
+    QVERIFY(ReportFileWriter::writePngs(shorter, folder, 72));
     const QMap<QString, QByteArray> after = snapshot();
     QCOMPARE(after.keys(), (QStringList{QStringLiteral("notas.txt"), QStringLiteral("page-0001.png")}));
     QCOMPARE(after.value(QStringLiteral("notas.txt")), before.value(QStringLiteral("notas.txt")));
-    QVERIFY(after.value(QStringLiteral("page-0001.png")) != before.value(QStringLiteral("page-0001.png")));
+    // Nothing beside the folder: no temporary file was left.
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("pages")});
-
-    // A folder holding folders is not a folder of pages: refused untouched.
-    QVERIFY(QDir(folder).mkdir(QStringLiteral("sub")));
-    ReportRun refused(one.report, one.rows);
-    QVERIFY(!ReportFileWriter::writePngs(refused, folder, 72, &error));
-    QVERIFY2(error.contains(QStringLiteral("outras pastas")), qPrintable(error));
-    QCOMPARE(snapshot(), after);
 }
 
 void PaintRunTest::documentInfoComesFromTheReport()
@@ -267,11 +260,10 @@ void PaintRunTest::documentInfoComesFromTheReport()
     const QDateTime printed(QDate(2026, 12, 15), QTime(10, 20, 30));
     ReportRun run(paged.report, paged.rows, printed);
     QTemporaryDir dir;
-    QString error;
-    // Through a device, as a preview saving into a temporary file does.
+    // Through a device, as a whole file's temporary file is written.
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    QVERIFY2(ReportFileWriter::writePdf(run, buffer, {}, &error), qPrintable(error));
+    QVERIFY(ReportFileWriter::writePdf(run, buffer));
     const QString file = dir.filePath(QStringLiteral("info.pdf"));
     QFile out(file);
     QVERIFY(out.open(QIODevice::WriteOnly));
@@ -293,7 +285,7 @@ void PaintRunTest::noProductKnowledgeByDefault()
     ReportRun run(paged.report, paged.rows, QDateTime(QDate(2026, 12, 15), QTime(10, 20, 30)));
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("plain.pdf"));
-    QVERIFY(ReportFileWriter::writePdf(run, file));
+    writePdfFile(run, file);
     const QString info = pdfInfo(file);
     QVERIFY2(!info.contains(QStringLiteral("Title:")) && !info.contains(QStringLiteral("Producer:")), qPrintable(info));
     const QString text = PdfText::extract(file);
@@ -304,7 +296,7 @@ void PaintRunTest::noProductKnowledgeByDefault()
     paged.report.setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     paged.report.setPrintDateTimeFormat(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     ReportRun local(paged.report, paged.rows, QDateTime(QDate(2026, 12, 15), QTime(10, 20, 30)));
-    QVERIFY(ReportFileWriter::writePdf(local, file));
+    writePdfFile(local, file);
     const QString localText = PdfText::extract(file);
     QVERIFY(localText.contains(QStringLiteral("01/12/2026")));
     QVERIFY(localText.contains(QStringLiteral("15/12/2026 10:20:30")));

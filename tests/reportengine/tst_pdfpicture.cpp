@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QSet>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -314,15 +315,19 @@ void PdfPictureTest::pdfShowsWhatThePainterPaints()
     // The writer keeps each page's resources by address until the next
     // page's: altered pages stay alive until the file is finished.
     std::list<LaidOutPage> alteredPages;
-    pdf::PdfReportWriter writer(file);
-    QVERIFY2(writer.begin(), qPrintable(writer.errorString()));
-    for (const PagePicture &page : std::as_const(m_pictures)) {
-        if (alteredElement && page.name == alteredPage)
-            writer.addPage(alteredPages.emplace_back(altered(page.page, alteredElement->page, alteration)));
-        else
-            writer.addPage(page.page);
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        pdf::PdfReportWriter writer(out);
+        QVERIFY2(writer.begin(), qPrintable(writer.errorString()));
+        for (const PagePicture &page : std::as_const(m_pictures)) {
+            if (alteredElement && page.name == alteredPage)
+                writer.addPage(alteredPages.emplace_back(altered(page.page, alteredElement->page, alteration)));
+            else
+                writer.addPage(page.page);
+        }
+        QVERIFY2(writer.finish(), qPrintable(writer.errorString()));
     }
-    QVERIFY2(writer.finish(), qPrintable(writer.errorString()));
 
     QList<QImage> rendered = PdfPages::render(file, int(Dpi));
     for (QImage &page : rendered)

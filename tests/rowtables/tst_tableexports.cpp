@@ -1,8 +1,8 @@
 #include "XlsxReader.h"
+#include "ErrorMessage.h"
 #include "TableRowSource.h"
 
 #include "rowtables/CsvWriter.h"
-#include "base/LibraryStderr.h"
 #include "rowtables/PackageCheck.h"
 #include "rowtables/TableTotals.h"
 #include "rowtables/XlsxWriter.h"
@@ -86,7 +86,6 @@ private slots:
     void formulaLikeTexts();
     void cutPackageFound_data();
     void cutPackageFound();
-    void libraryLinesKeptOffStderr();
 };
 
 void TableExportsTest::csvText()
@@ -94,8 +93,7 @@ void TableExportsTest::csvText()
     const TableRowSource rows = shipping();
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    const ExportResult result = CsvWriter::write(out, rows, shippingLayout().fields());
-    QVERIFY2(result.ok(), qPrintable(result.error));
+    QVERIFY(CsvWriter::write(out, rows, shippingLayout().fields()));
     const QString expected = QStringLiteral(
         "PEDIDO,PRODUTO,DATA,CLIENTE,VOLUMES,PESO\r\n"
         "70001,1001,2026-12-01 00:00:00,\"SÃO JOÃO, \"\"FILIAL\"\"\rCEP 01000\",2,20.5\r\n"
@@ -113,22 +111,17 @@ void TableExportsTest::csvCancelledAndFailing()
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     int calls = 0;
-    const ExportResult cancelled = CsvWriter::write(out, many, {QStringLiteral("A")}, [&calls](qsizetype, qsizetype) {
+    QVERIFY(!CsvWriter::write(out, many, {QStringLiteral("A")}, [&calls](qint64, qint64) {
         ++calls;
         return false;
-    });
-    QCOMPARE(cancelled.outcome, ExportResult::Outcome::Cancelled);
+    }));
     QCOMPARE(calls, 1);
 
     QBuffer readOnly;
     readOnly.open(QIODevice::ReadOnly);
-    const ExportResult failed = CsvWriter::write(readOnly, many, {QStringLiteral("A")});
-    QCOMPARE(failed.outcome, ExportResult::Outcome::Failed);
-    QVERIFY2(failed.error.startsWith(QStringLiteral("Não foi possível escrever as linhas: ")), qPrintable(failed.error));
+    QVERIFY(!errorOf([&] { CsvWriter::write(readOnly, many, {QStringLiteral("A")}); }).isEmpty());
 
-    const ExportResult unknown = CsvWriter::write(out, many, {QStringLiteral("B")});
-    QCOMPARE(unknown.outcome, ExportResult::Outcome::Failed);
-    QVERIFY(unknown.error.contains(QStringLiteral("B")));
+    QVERIFY(errorOf([&] { CsvWriter::write(out, many, {QStringLiteral("B")}); }).contains(QStringLiteral("B")));
 }
 
 void TableExportsTest::totalsFollowTheGroups()
@@ -165,8 +158,7 @@ void TableExportsTest::workbookReadBack()
         engine::DocumentInfo info;
         info.title = QStringLiteral("Expedição");
         info.author = QStringLiteral("JOÃO");
-        const ExportResult result = XlsxWriter::write(out, rows, shippingLayout(), info);
-        QVERIFY2(result.ok(), qPrintable(result.error));
+        QVERIFY(XlsxWriter::write(out, rows, shippingLayout(), info));
     }
     QString error;
     const QJsonObject book = readXlsx(file, &error);
@@ -233,8 +225,7 @@ void TableExportsTest::workbookCancelled()
     layout.columns = {{QStringLiteral("A"), QStringLiteral("A"), QString()}};
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    const ExportResult result = XlsxWriter::write(out, many, layout, {}, [](qsizetype written, qsizetype) { return written < 4000; });
-    QCOMPARE(result.outcome, ExportResult::Outcome::Cancelled);
+    QVERIFY(!XlsxWriter::write(out, many, layout, {}, [](qint64 written, qint64) { return written < 4000; }));
     QCOMPARE(out.size(), 0);
 }
 
@@ -275,7 +266,7 @@ void TableExportsTest::formulaLikeTexts()
 
     QBuffer csv;
     csv.open(QIODevice::WriteOnly);
-    QVERIFY(CsvWriter::write(csv, rows, layout.fields()).ok());
+    QVERIFY(CsvWriter::write(csv, rows, layout.fields()));
     QCOMPARE(QString::fromUtf8(csv.data()), QStringLiteral("V,N\r\n") + csvField + QStringLiteral(",1\r\n"));
 
     QTemporaryDir dir;
@@ -283,8 +274,7 @@ void TableExportsTest::formulaLikeTexts()
     {
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));
-        const ExportResult result = XlsxWriter::write(out, rows, layout, {});
-        QVERIFY2(result.ok(), qPrintable(result.error));
+        QVERIFY(XlsxWriter::write(out, rows, layout, {}));
     }
     QString error;
     const QJsonObject book = readXlsx(file, &error);
@@ -336,7 +326,7 @@ void TableExportsTest::cutPackageFound()
     {
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));
-        QVERIFY(XlsxWriter::write(out, many, layout, {}).ok());
+        QVERIFY(XlsxWriter::write(out, many, layout, {}));
     }
     if (!damage.isEmpty()) {
         QProcess python;
@@ -345,24 +335,6 @@ void TableExportsTest::cutPackageFound()
     }
     const QString problem = PackageCheck::problem(file);
     QVERIFY2(problem.isEmpty() == whole, qPrintable(problem));
-}
-
-// What libxlsxwriter prints with fprintf(stderr, ...) while a LibraryStderr
-// lives is kept in memory, not written to the process's stderr; the stream
-// is the process's own again afterwards.
-void TableExportsTest::libraryLinesKeptOffStderr()
-{
-    std::FILE *const own = stderr;
-    QString caught;
-    {
-        const LibraryStderr quiet;
-        QVERIFY(stderr != own);
-        std::fprintf(stderr, "[ERROR][workbook.c:1]: Error creating tmpfile\n");
-        std::fprintf(stderr, "[ERROR][packager.c:2]: Zip error\n");
-        caught = quiet.text();
-    }
-    QCOMPARE(stderr, own);
-    QCOMPARE(caught, QStringLiteral("[ERROR][workbook.c:1]: Error creating tmpfile [ERROR][packager.c:2]: Zip error"));
 }
 
 QTEST_GUILESS_MAIN(TableExportsTest)

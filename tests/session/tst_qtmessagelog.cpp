@@ -9,8 +9,12 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
+#include <atomic>
 #include <functional>
+#include <thread>
+#include <vector>
 
 using namespace r209;
 
@@ -60,6 +64,8 @@ private slots:
         QTest::newRow("warning") << int(QtWarningMsg) << QStringLiteral(" - Aviso: a mensagem\r\n");
         QTest::newRow("critical") << int(QtCriticalMsg) << QStringLiteral(" - Erro: a mensagem\r\n");
         QTest::newRow("info of a category") << int(QtInfoMsg) << QStringLiteral(" - Informação (r209.teste): a mensagem\r\n");
+        // The log's own INICIO/FIM lines are the ERP's; Qt's words are not.
+        QTest::newRow("warning that says FIM") << int(QtWarningMsg + 100) << QStringLiteral(" - Aviso: INICIO e FIM do arquivo\r\n");
     }
     void loggedInsteadOfPrinted()
     {
@@ -68,7 +74,9 @@ private slots:
         QTemporaryDir dir;
         withHandler(nullptr, [&] {
             QtMessageLog::install(NotificationLog(dir.path()));
-            if (kind == QtWarningMsg)
+            if (kind == QtWarningMsg + 100)
+                qWarning("INICIO e FIM do arquivo");
+            else if (kind == QtWarningMsg)
                 qWarning("a\nmensagem");
             else if (kind == QtCriticalMsg)
                 qCritical("a mensagem");
@@ -80,6 +88,46 @@ private slots:
         });
         const QString log = logOf(dir.path());
         QVERIFY2(log.endsWith(line) && log.count(QLatin1Char('\n')) == 1, qPrintable(log));
+        // A time stamp before every line.
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d - ")).match(log).hasMatch(),
+                 qPrintable(log));
+    }
+
+    // Host threads log while the library installs, moves and restores its
+    // route over and over: every message is handled, none is lost while
+    // installed, and no route is freed under a thread that reads it (the
+    // sanitizer build would see it).
+    void hostThreadsLogWhileTheRouteChanges()
+    {
+        QTemporaryDir first;
+        QTemporaryDir second;
+        std::atomic<bool> stop{false};
+        std::atomic<int> logged{0};
+        withHandler(nullptr, [&] {
+            QtMessageLog::install(NotificationLog(first.path()));
+            std::vector<std::thread> threads;
+            for (int i = 0; i < 2; ++i) {
+                threads.emplace_back([&] {
+                    while (!stop.load()) {
+                        qCInfo(testCategory, "de outra thread");
+                        ++logged;
+                    }
+                });
+            }
+            for (int round = 0; round < 200; ++round) {
+                QtMessageLog::install(NotificationLog(round % 2 ? first.path() : second.path()));
+                if (round % 50 == 49) {
+                    QtMessageLog::restore();
+                    QtMessageLog::install(NotificationLog(first.path()));
+                }
+            }
+            QTRY_VERIFY(logged.load() > 100);
+            stop = true;
+            for (std::thread &thread : threads)
+                thread.join();
+            QtMessageLog::restore();
+        });
+        QVERIFY(logOf(first.path()).contains(QStringLiteral("de outra thread")));
     }
 
     // A host that set its own handler gets every message there, and the

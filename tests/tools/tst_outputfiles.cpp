@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -362,11 +363,13 @@ void OutputFilesTest::interruptedCommandLeavesNothing()
     process.start(toolPath(), arguments);
     QVERIFY(process.waitForStarted());
     // The signal comes once the command has made something in the folder
-    // (for the pages: once the PDF is done and the pages' folder is made).
+    // (for the pages, which come before the PDF: once a page is there).
+    const QString pages = dir.filePath(QStringLiteral("paginas"));
     const auto making = [&] {
-        const QStringList now = listing(dir.path()) + listing(scratch);
-        // Besides "tmp" (and, for the pages, the finished PDF).
-        return now.size() > (command == QStringLiteral("png") ? 2 : 1);
+        if (command == QStringLiteral("png"))
+            return !QDir(pages).entryList({QStringLiteral("page-*.png")}, QDir::Files).isEmpty();
+        // Besides "tmp".
+        return (listing(dir.path()) + listing(scratch)).size() > 1;
     };
     while (!making() && process.state() != QProcess::NotRunning)
         process.waitForFinished(1);
@@ -380,8 +383,17 @@ void OutputFilesTest::interruptedCommandLeavesNothing()
     QVERIFY2(err.startsWith(QStringLiteral("r209: Interrompido")) && err.count(QLatin1Char('\n')) == 1, qPrintable(err));
     QStringList left = listing(dir.path()) + listing(scratch);
     left.removeAll(QStringLiteral("tmp"));
-    if (command == QStringLiteral("png"))
-        left.removeAll(QStringLiteral("r209.pdf")); // complete before the pages began
+    if (command == QStringLiteral("png")) {
+        // The pages written so far stay, each a whole image, and nothing
+        // half written beside them; the PDF, after the pages, never began.
+        left.removeAll(QStringLiteral("paginas"));
+        const QStringList written = listing(pages);
+        QVERIFY(!written.isEmpty());
+        for (const QString &name : written) {
+            QVERIFY2(name.startsWith(QStringLiteral("page-")) && name.endsWith(QStringLiteral(".png")), qPrintable(name));
+            QVERIFY2(!QImage(QDir(pages).filePath(name)).isNull(), qPrintable(name));
+        }
+    }
     QVERIFY2(left.isEmpty(), qPrintable(seen.join(u' ') + QStringLiteral(" -> ") + left.join(u' ')));
 }
 

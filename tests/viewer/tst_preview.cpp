@@ -463,7 +463,7 @@ void PreviewTest::printingAndSavingPdf()
     QCOMPARE(pdfPageCount(folder.filePath(QStringLiteral("pagina.pdf"))), 1);
 
     const QString saved = folder.filePath(QStringLiteral("relatorio.pdf"));
-    QCOMPARE(p.preview.ppViewer1->saveAs(saved, {}), exports::ExportResult::Outcome::Written);
+    QVERIFY(p.preview.ppViewer1->saveAs(saved, {}));
     QCOMPARE(pdfPageCount(saved), p.preview.ppViewer1->pageCount());
 
     const QString missing = folder.filePath(QStringLiteral("nao/existe/x.pdf"));

@@ -117,7 +117,7 @@ void PreviewCsvTest::savedFilesMatchTheCommandLine()
     R209Report report(form, R209SessionServices::of(facts));
 
     AnsweredPreview preview;
-    preview.setDocument({R209Table::fileBaseName(m_from, m_to), R209Table::layout(), {}});
+    preview.setDocument({R209Table::fileBaseName(m_from, m_to), R209Table::layout(), {}, {}});
     preview.ppViewer1->setReport(&report.ppRelatorio(), &rows);
     QVERIFY(showActive(&preview));
 

@@ -73,6 +73,7 @@ private slots:
     void cancelLeavesNothing();
     void databaseOfTheSessionRefused_data();
     void databaseOfTheSessionRefused();
+    void onlyTheSessionsDatabaseIsGuarded();
 };
 
 void PreviewSaveTest::initTestCase()
@@ -153,7 +154,7 @@ void PreviewSaveTest::savesRowsAsWorkbookAndCsv()
     p.preview.B_Salvar->click();
     QBuffer expected;
     expected.open(QIODevice::WriteOnly);
-    QVERIFY(exports::CsvWriter::write(expected, p.data, document.table.fields()).ok());
+    QVERIFY(exports::CsvWriter::write(expected, p.data, document.table.fields()));
     QCOMPARE(contents(p.preview.saveAs), expected.data());
 }
 
@@ -219,10 +220,10 @@ void PreviewSaveTest::cancelLeavesNothing()
     for (const QString &name : {QStringLiteral("c.pdf"), QStringLiteral("c.xlsx"), QStringLiteral("c.csv")}) {
         const QString file = dir.filePath(name);
         int calls = 0;
-        const exports::ExportResult::Outcome outcome = p.preview.ppViewer1->saveAs(file, {}, [&calls](qint64, qint64) {
+        const bool written = p.preview.ppViewer1->saveAs(file, {}, [&calls](qint64, qint64) {
             return ++calls < 2;
         });
-        QCOMPARE(outcome, exports::ExportResult::Outcome::Cancelled);
+        QVERIFY(!written);
         QVERIFY(!QFile::exists(file));
     }
     QCOMPARE(strays(dir.path(), {}), QStringList());
@@ -262,7 +263,8 @@ void PreviewSaveTest::databaseOfTheSessionRefused()
     QFETCH(QString, name);
     QFETCH(bool, link);
     FixtureDatabase database(FixtureDatabase::Backend::Embedded);
-    const LoginSession session(database, FixtureDatabase::User, FixtureDatabase::Password);
+    PreviewDocument document;
+    document.databaseFolders = {database.folder()};
     const QString file = QDir(database.folder()).filePath(name);
     if (link)
         QVERIFY(QFile::link(QDir(database.folder()).filePath(QStringLiteral("zovek.db")), file));
@@ -270,12 +272,29 @@ void PreviewSaveTest::databaseOfTheSessionRefused()
     const QStringList files = QDir(database.folder()).entryList(QDir::Files | QDir::Hidden);
     OpenPreview p(50);
     QVERIFY(p.open());
-    const QString error = errorOf([&] { p.preview.ppViewer1->saveAs(file, {}); });
+    const QString error = errorOf([&] { p.preview.ppViewer1->saveAs(file, document); });
     if (link)
         QFile::remove(file);
     QVERIFY2(error.contains(QStringLiteral("banco de dados")), qPrintable(error));
     QCOMPARE(QDir(database.folder()).entryList(QDir::Files | QDir::Hidden), files);
     QCOMPARE(contents(QDir(database.folder()).filePath(QStringLiteral("zovek.db"))), schemaFile);
+}
+
+// The guard is the session's database, which the document names, not every
+// SQLite database the process has open: a host's own database folder is the
+// host's to write into.
+void PreviewSaveTest::onlyTheSessionsDatabaseIsGuarded()
+{
+    FixtureDatabase hosts(FixtureDatabase::Backend::Embedded);
+    const LoginSession open(hosts, FixtureDatabase::User, FixtureDatabase::Password);
+    FixtureDatabase sessions(FixtureDatabase::Backend::Embedded);
+    PreviewDocument document;
+    document.databaseFolders = {sessions.folder()};
+    OpenPreview p(50);
+    QVERIFY(p.open());
+    const QString file = QDir(hosts.folder()).filePath(QStringLiteral("linhas.csv"));
+    QVERIFY(p.preview.ppViewer1->saveAs(file, document));
+    QVERIFY(QFileInfo(file).size() > 0);
 }
 
 QTEST_MAIN(PreviewSaveTest)

@@ -313,14 +313,10 @@ void TF_RRastreioLote::B_VisualizaClick(QObject *Sender)
     const MemoryDataSetRows queryRows(m_relatorio);
     const LotTraceRows rows(queryRows);
     m_report->prepare(companyText(), LotTraceCaptions::criteria(chosen), user, ckbNovaPaginaCliente->isChecked());
-    if (Sender == B_Visualiza) {
-        PreviewDocument document;
-        document.fileBaseName = LotTraceCaptions::fileBaseName(chosen);
-        document.table = LotTraceTable::layout();
-        Preview(Sender, m_report->report(), rows, document);
-    } else {
-        Print(m_report->report(), rows);
-    }
+    PreviewDocument document;
+    document.fileBaseName = LotTraceCaptions::fileBaseName(chosen);
+    document.table = LotTraceTable::layout();
+    ShowReport(Sender == B_Visualiza, m_report->report(), rows, document, connection);
 }
 
 } // namespace r209

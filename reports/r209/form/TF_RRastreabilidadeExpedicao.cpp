@@ -262,18 +262,16 @@ void TF_RRastreabilidadeExpedicao::B_VisualizaClick(QObject *Sender)
         R209SessionServices::read(connection, m_sessionFacts, !m_report->logoLoaded());
     });
     const MemoryDataSetRows rows(m_relatorio);
-    if (Sender == B_Visualiza) {
-        PreviewDocument document{R209Table::fileBaseName(parameters.dataInicial, parameters.dataFinal), R209Table::layout(), {}};
-        if (m_lotTraceOpener.open) {
-            const double company = parameters.codigoEmpresa;
-            document.contextActions = [this, company](const PreviewDataPoint &point, QWidget *window) {
-                return previewActions(point, window, company);
-            };
-        }
-        Preview(Sender, m_report->ppRelatorio(), rows, document);
-    } else {
-        Print(m_report->ppRelatorio(), rows);
+    PreviewDocument document;
+    document.fileBaseName = R209Table::fileBaseName(parameters.dataInicial, parameters.dataFinal);
+    document.table = R209Table::layout();
+    if (m_lotTraceOpener.open) {
+        const double company = parameters.codigoEmpresa;
+        document.contextActions = [this, company](const PreviewDataPoint &point, QWidget *window) {
+            return previewActions(point, window, company);
+        };
     }
+    ShowReport(Sender == B_Visualiza, m_report->ppRelatorio(), rows, document, connection);
 }
 
 QList<QAction *> TF_RRastreabilidadeExpedicao::previewActions(const PreviewDataPoint &point, QWidget *window,

@@ -4,6 +4,7 @@
 // the new page per customer option; the laid-out values keep their field.
 
 #include "LotTraceLines.h"
+#include "PdfFile.h"
 #include "PdfText.h"
 #include "reportengine/layout/ReportRun.h"
 #include "reportengine/painting/ReportFileWriter.h"
@@ -61,9 +62,7 @@ Written writeAndRead(const engine::RowSource &lines, bool newPagePerCustomer)
     const LotTraceRows rows(lines);
     engine::ReportRun run(report.report(), rows, QDateTime(QDate(2026, 3, 15), QTime(14, 30, 5)));
     const QString file = dir.filePath(QStringLiteral("rastreio.pdf"));
-    QString error;
-    if (!engine::ReportFileWriter::writePdf(run, file, &error))
-        qWarning("%s", qPrintable(error));
+    writePdfFile(run, file);
     Written written;
     written.pageCount = run.pageCount();
     written.text = PdfText::extract(file, PdfText::Layout::Columns);

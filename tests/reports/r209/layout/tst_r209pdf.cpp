@@ -3,6 +3,7 @@
 #include "reportengine/layout/ReportRun.h"
 #include "reportengine/painting/PagePainter.h"
 #include "reportengine/painting/ReportFileWriter.h"
+#include "PdfFile.h"
 #include "PdfText.h"
 
 #include <QGuiApplication>
@@ -34,9 +35,7 @@ QString writeAndRead(R209Fixture &fixture, const R209Rows &rows, const QTemporar
 {
     ReportRun run(fixture.report.ppRelatorio(), rows);
     const QString file = dir.filePath(QStringLiteral("r209.pdf"));
-    QString error;
-    if (!ReportFileWriter::writePdf(run, file, &error))
-        qWarning("%s", qPrintable(error));
+    writePdfFile(run, file);
     if (pages)
         *pages = run.pageCount();
     return PdfText::extract(file, PdfText::Layout::Columns);
@@ -150,7 +149,7 @@ void R209PdfTest::painterPathShowsTheSameTexts()
     QTemporaryDir dir;
     ReportRun run(fixture.report.ppRelatorio(), rows);
     run.layoutAll();
-    QVERIFY(ReportFileWriter::writePdf(run, dir.filePath(QStringLiteral("direct.pdf"))));
+    writePdfFile(run, dir.filePath(QStringLiteral("direct.pdf")));
 
     const QString painted = dir.filePath(QStringLiteral("painted.pdf"));
     QPdfWriter writer(painted);

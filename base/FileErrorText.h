@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace r209::engine {
+namespace r209 {
 
 // What a failed file operation tells the user, in Portuguese, from the
 // system's error number taken right where the call failed: a full disk or
@@ -21,4 +21,4 @@ public:
     static bool isFull(int errorNumber);
 };
 
-} // namespace r209::engine
+} // namespace r209

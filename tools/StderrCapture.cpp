@@ -1,10 +1,8 @@
-#include "base/LibraryStderr.h"
+#include "tools/StderrCapture.h"
 
 #include <cstdlib>
 
-namespace r209 {
-
-LibraryStderr::LibraryStderr()
+StderrCapture::StderrCapture()
 {
     m_buffer = open_memstream(&m_bytes, &m_size);
     if (m_buffer) {
@@ -13,7 +11,7 @@ LibraryStderr::LibraryStderr()
     }
 }
 
-LibraryStderr::~LibraryStderr()
+StderrCapture::~StderrCapture()
 {
     if (m_buffer) {
         stderr = m_saved;
@@ -22,12 +20,10 @@ LibraryStderr::~LibraryStderr()
     std::free(m_bytes);
 }
 
-QString LibraryStderr::text() const
+QString StderrCapture::text() const
 {
     if (!m_buffer)
         return {};
     std::fflush(m_buffer);
     return QString::fromLocal8Bit(m_bytes, qsizetype(m_size)).simplified();
 }
-
-} // namespace r209

@@ -1,11 +1,11 @@
-#include "reportengine/files/FileErrorText.h"
+#include "base/FileErrorText.h"
 
 #include <QDir>
 
 #include <cerrno>
 #include <cstring>
 
-namespace r209::engine {
+namespace r209 {
 
 bool FileErrorText::isFull(int errorNumber)
 {
@@ -53,4 +53,4 @@ QString FileErrorText::writeFailed(const QString &fileName, const QString &reaso
     return QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(QDir::toNativeSeparators(fileName), reason);
 }
 
-} // namespace r209::engine
+} // namespace r209
