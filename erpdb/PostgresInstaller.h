@@ -7,6 +7,8 @@
 
 namespace r209 {
 
+class PostgresAdmin;
+
 // Installs the ERP objects on an existing PostgreSQL database: the seven
 // schemas with the embedded database's tables and indexes, the server
 // routines, two roles of this install (z_<id>_dono owns everything,
@@ -42,30 +44,6 @@ public:
     static QString createWithData(const QString &server, const QString &user, const QString &password,
                                   const QString &folder, const KeepSecret &keep);
 
-    enum class Upgrade {
-        // From the group roles zovek_user and zovek_logon and the role step
-        // zovek.set_role: the install's own roles and id, a new role secret.
-        FromGroupRoles,
-        // From the role step whose challenge and proof were temporary
-        // tables: the same roles, id and secret.
-        FromTemporaryProof,
-        // Of this form already, but without the lot trace's indexes.
-        IndexesAdded,
-        AlreadyCurrent,
-    };
-    struct Upgraded
-    {
-        Upgrade what;
-        QString reached;
-        // ERP logins that could escape row-level security, one line each.
-        QStringList warnings;
-    };
-    // Brings a database installed by an earlier version to this form. The
-    // old group roles stay (other databases of the server may still use
-    // them) but lose every right here. A database of any form gets the lot
-    // trace's indexes it lacks. A database it does not recognise is refused.
-    static Upgraded upgrade(const QString &server, const KeepSecret &keep);
-
     struct UserAdded
     {
         QString installId;
@@ -80,6 +58,11 @@ public:
     // it throws undoes it all.
     static UserAdded addUser(const QString &server, const QString &user, const QString &password,
                              const QList<int> &companies, const std::function<void(const QString &installId)> &beforeCommit);
+
+    // The roles, id, server objects and role secret of a new install over
+    // its tables (a new database, or one of the oldest form), in `admin`'s
+    // transaction; returns the install id.
+    static QString secure(const PostgresAdmin &admin, const KeepSecret &keep);
 
     // The names of an install's two roles.
     static QString ownerRole(const QString &installId) { return QStringLiteral("z_%1_dono").arg(installId); }

@@ -137,9 +137,7 @@ void LoadedLibrary::launchReport(bool modal)
 
 void LoadedLibrary::launchLotTrace(bool modal)
 {
-    auto form = std::make_unique<TF_RRastreioLote>(*Global_Library, *F_PesquisaGlobal7, *F_PesquisaGlobal7Report);
-    F_RRastreioLote = form.get();
-    launch(std::move(form), modal);
+    launch(std::make_unique<TF_RRastreioLote>(*Global_Library, *F_PesquisaGlobal7, *F_PesquisaGlobal7Report), modal);
 }
 
 void LoadedLibrary::openLotTrace(QWidget *parent, double company, const QString &code)
@@ -176,8 +174,6 @@ void LoadedLibrary::exit()
             delete form.data();
         }
     }
-    F_RRastreabilidadeExpedicao = nullptr;
-    F_RRastreioLote = nullptr;
     if (auto *dialog = std::exchange(F_PesquisaGlobal7, nullptr))
         delete dialog;
     if (auto *dialog = std::exchange(F_PesquisaGlobal7Report, nullptr))

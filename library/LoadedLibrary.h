@@ -15,7 +15,6 @@ namespace r209 {
 class TF_PesquisaGlobal7;
 class TF_PesquisaGlobal7Report;
 class TF_RRastreabilidadeExpedicao;
-class TF_RRastreioLote;
 class TGlobal_Library;
 
 // Everything the library keeps from load to unload: its own application
@@ -71,8 +70,9 @@ private:
     TGlobal_Library *Global_Library = nullptr;
     TF_PesquisaGlobal7 *F_PesquisaGlobal7 = nullptr;
     TF_PesquisaGlobal7Report *F_PesquisaGlobal7Report = nullptr;
-    TF_RRastreabilidadeExpedicao *F_RRastreabilidadeExpedicao = nullptr;
-    TF_RRastreioLote *F_RRastreioLote = nullptr;
+    // The report form launched last: null once it is gone (a modal one when
+    // its call returns), never a freed form.
+    QPointer<TF_RRastreabilidadeExpedicao> F_RRastreabilidadeExpedicao;
     QList<QPointer<QDialog>> m_modelessForms;
     bool m_exited = false;
 };

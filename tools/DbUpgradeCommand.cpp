@@ -1,5 +1,5 @@
 #include "erpdb/EmbeddedDatabase.h"
-#include "erpdb/PostgresInstaller.h"
+#include "erpdb/PostgresUpgrade.h"
 #include "erpdb/PostgresConnectionText.h"
 #include "base/Error.h"
 #include "session/LibrarySettings.h"
@@ -20,8 +20,8 @@ int runDbUpgrade(const QStringList &arguments)
         std::printf("O banco de dados em %s já está atualizado; nada foi alterado.\n", target.toUtf8().constData());
         return 0;
     }
-    using Upgrade = r209::PostgresInstaller::Upgrade;
-    const r209::PostgresInstaller::Upgraded done = r209::PostgresInstaller::upgrade(target, &r209::LibrarySettings::setRoleSecret);
+    using Upgrade = r209::PostgresUpgrade::Upgrade;
+    const r209::PostgresUpgrade::Upgraded done = r209::PostgresUpgrade::run(target, &r209::LibrarySettings::setRoleSecret);
     const QByteArray reached = done.reached.toUtf8();
     switch (done.what) {
     case Upgrade::AlreadyCurrent:
