@@ -9,7 +9,7 @@
 #include "reportengine/files/WholeFile.h"
 #include "session/LibrarySettings.h"
 #include "tools/Commands.h"
-#include "tools/NativePath.h"
+#include "base/EscapedText.h"
 #include "tools/ToolOptions.h"
 
 #include <QFileInfo>
@@ -42,7 +42,7 @@ void writeSecretFile(const QString &path, const QString &user, const QString &re
     const QString secret = r209::LibrarySettings::roleSecret(installId);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw Error(QStringLiteral("Não foi possível criar %1: %2").arg(NativePath::shown(path), file.errorString()));
+        throw Error(QStringLiteral("Não foi possível criar %1: %2").arg(r209::EscapedText::of(path), file.errorString()));
     const QString text = QStringLiteral("; O segredo do papel do ERP para o usuário %1 (servidor PostgreSQL: %2).\n"
                                         "; Copie o grupo abaixo para o arquivo de configuração do usuário (%3).\n"
                                         "[role-secrets]\n%4=%5\n")
@@ -80,6 +80,6 @@ int runDbUserAdd(const QStringList &arguments)
     std::printf("Usuário %s criado no servidor PostgreSQL (%s) para %lld empresa(s); o segredo do papel para o "
                 "arquivo de configuração do usuário está em %s (legível só pelo dono).\n",
                 user.toUpper().toUtf8().constData(), added.reached.toUtf8().constData(), qlonglong(companies.size()),
-                NativePath::shown(QFileInfo(secretFile).absoluteFilePath()).toUtf8().constData());
+                r209::EscapedText::of(QFileInfo(secretFile).absoluteFilePath()).toUtf8().constData());
     return 0;
 }

@@ -16,7 +16,7 @@
 #include "session/TGlobal_Library.h"
 #include "tools/Commands.h"
 #include "tools/CompanyCaption.h"
-#include "tools/NativePath.h"
+#include "base/EscapedText.h"
 #include "tools/Interruption.h"
 #include "tools/ReportRequest.h"
 #include "tools/ToolOptions.h"
@@ -84,6 +84,6 @@ int runPdf(const QStringList &arguments)
         Interruption::check();
         throw Error(error);
     }
-    std::printf("%d páginas gravadas em %s\n", run.pageCount(), NativePath::shown(outFile).toUtf8().constData());
+    std::printf("%d páginas gravadas em %s\n", run.pageCount(), r209::EscapedText::of(outFile).toUtf8().constData());
     return 0;
 }

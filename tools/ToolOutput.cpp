@@ -10,7 +10,7 @@
 #include "rowtables/CsvWriter.h"
 #include "rowtables/XlsxWriter.h"
 #include "tools/Interruption.h"
-#include "tools/NativePath.h"
+#include "base/EscapedText.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -51,7 +51,7 @@ void ToolOutput::workbook(const QString &outFile, const r209::engine::RowSource 
     if (!r209::engine::WholeFile::commit(file, &error))
         throw Error(error);
     std::printf("%lld linhas gravadas em %s\n", static_cast<long long>(rows.rowCount()),
-                NativePath::shown(outFile).toUtf8().constData());
+                r209::EscapedText::of(outFile).toUtf8().constData());
 }
 
 void ToolOutput::pdf(r209::engine::ReportRun &run, const QString &outFile)

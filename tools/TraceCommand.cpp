@@ -20,7 +20,7 @@
 #include "tools/Commands.h"
 #include "tools/CompanyCaption.h"
 #include "tools/Interruption.h"
-#include "tools/NativePath.h"
+#include "base/EscapedText.h"
 #include "tools/ToolLogon.h"
 #include "tools/ToolOptions.h"
 #include "tools/ToolOutput.h"
@@ -65,7 +65,7 @@ void writePdf(const r209::MemoryDataSetRows &rows, const QString &outFile, const
     // Pages written to the file need not stay in memory.
     run.setRetainedPages(16);
     ToolOutput::pdf(run, outFile);
-    std::printf("%d páginas gravadas em %s\n", run.pageCount(), NativePath::shown(outFile).toUtf8().constData());
+    std::printf("%d páginas gravadas em %s\n", run.pageCount(), r209::EscapedText::of(outFile).toUtf8().constData());
 }
 
 } // namespace
