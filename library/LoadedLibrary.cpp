@@ -120,11 +120,12 @@ void LoadedLibrary::connect(QByteArrayView connectionText)
     const QByteArray server = text.bytes(ConnectionText::ServerName);
     const bool utf8 = EscapedText::isUtf8(server);
     connection.setParam(ConnectionParams::Database, utf8 ? QString::fromUtf8(server) : QString());
-    if (!utf8 && PostgresConnectionText::namesServer(QString::fromUtf8(server)))
-        throw Error(QStringLiteral("SERVER NAME não está em UTF-8 (use um texto de conexão em UTF-8)."));
-    if (!utf8)
+    if (!utf8) {
+        if (PostgresConnectionText::namesServer(QString::fromUtf8(server)))
+            throw Error(QStringLiteral("SERVER NAME não está em UTF-8 (use um texto de conexão em UTF-8)."));
         throw Error(QStringLiteral("SERVER NAME não está em UTF-8: %1 (use um nome de pasta em UTF-8).")
                         .arg(EscapedText::ofBytes(server)));
+    }
     connection.setParam(ConnectionParams::UserName, text.value(ConnectionText::UserName));
     connection.setParam(ConnectionParams::Password, text.value(ConnectionText::Password));
     connection.setParam(ConnectionParams::DefaultCompany, text.value(ConnectionText::DefaultCompany));
