@@ -23,8 +23,7 @@ public:
     // The text is 8-bit in the system's code page, UTF-8 here.
     static ConnectionText parse(QByteArrayView text);
 
-    // The value of the first line named `key`, decoded as UTF-8 (a byte that
-    // is not UTF-8 reads as U+FFFD); empty when no line has it.
+    // The value of the first line named `key`; empty when no line has it.
     QString value(const QString &key) const;
     // The same value as the bytes the host gave, undecoded.
     QByteArray bytes(const QString &key) const;

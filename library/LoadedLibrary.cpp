@@ -112,11 +112,9 @@ void LoadedLibrary::connect(QByteArrayView connectionText)
 {
     const ConnectionText text = ConnectionText::parse(connectionText);
     DatabaseConnection &connection = Global_Library->DBXConnection();
-    // Qt names files in UTF-8 only: a folder named otherwise (Latin-1, say)
-    // would be another folder. It is refused before anything is opened, and
-    // like any connect that fails it leaves no database named, so the
-    // earlier session ends. A server's text may hold a password and is not
-    // repeated.
+    // Qt names files in UTF-8 only: a folder named otherwise would be another
+    // folder. Refused, it leaves no database named, as any failed connect
+    // does; a server's text may hold a password and is not repeated.
     const QByteArray server = text.bytes(ConnectionText::ServerName);
     const bool utf8 = EscapedText::isUtf8(server);
     connection.setParam(ConnectionParams::Database, utf8 ? QString::fromUtf8(server) : QString());

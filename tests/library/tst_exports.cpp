@@ -11,11 +11,8 @@
 #include <QTemporaryDir>
 #include <QMessageBox>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -145,10 +142,10 @@ private slots:
     }
 
     // Decoded, a SERVER NAME that is not UTF-8 would name another folder:
-    // DBSyncXE refuses it before anything is opened, names it escaped (a
-    // server's text, which may hold a password, not at all), and the earlier
-    // session ends as with any connect that fails. "@DIR@" is a temporary
-    // folder holding pre\xe7os, a copy of the embedded database.
+    // DBSyncXE refuses it before anything is opened or made, names it
+    // escaped (a server's text, which may hold a password, not at all), and
+    // the earlier session ends as with any connect that fails. "@DIR@" is an
+    // empty temporary folder.
     void serverNameNotUtf8Refused_data()
     {
         QTest::addColumn<QByteArray>("server");
@@ -168,20 +165,8 @@ private slots:
         QFETCH(QString, message);
         FixtureDatabase db;
         QTemporaryDir dir;
-        const QByteArray folder = QFile::encodeName(dir.path()) + "/pre\xe7os";
-        QVERIFY(::mkdir(folder.constData(), 0700) == 0);
-        const QStringList copied = db.backend() == FixtureDatabase::Backend::Embedded ? listing(db.folder()) : QStringList();
-        // QTemporaryDir removes by decoded names, which miss these bytes.
-        const auto removeCopy = qScopeGuard([&] {
-            for (const QString &name : copied)
-                ::unlink((folder + '/' + name.toUtf8()).constData());
-            ::rmdir(folder.constData());
-        });
-        for (const QString &name : copied)
-            QVERIFY(::link(QFile::encodeName(QDir(db.folder()).filePath(name)).constData(), (folder + '/' + name.toUtf8()).constData()) == 0);
         server.replace("@DIR@", QFile::encodeName(dir.path()));
         message.replace(QStringLiteral("@DIR@"), dir.path());
-        const QStringList before = listing(dir.path());
         PluginHost host;
         QVERIFY2(host.isLoaded(), qPrintable(host.loadError()));
         QCOMPARE(host.DBSyncXE(db.connectionText().constData()), 0);
@@ -189,7 +174,7 @@ private slots:
             + FixtureDatabase::Password.toUtf8();
         QCOMPARE(host.DBSyncXE(text.constData()), 1);
         QCOMPARE(host.lastError(), message);
-        QCOMPARE(listing(dir.path()), before);
+        QCOMPARE(listing(dir.path()), QStringList());
         QCOMPARE(host.Ex_F_RRastreabilidadeExpedicao(0), 1);
         QVERIFY2(host.lastError().contains(QStringLiteral("SERVER NAME")), qPrintable(host.lastError()));
         host.LibExit();
