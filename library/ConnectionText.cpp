@@ -5,8 +5,8 @@ namespace r209 {
 ConnectionText ConnectionText::parse(QByteArrayView text)
 {
     // Split on the bytes: CR, LF and "=" never occur inside a UTF-8
-    // character, and a value keeps the bytes the host gave (a folder's name
-    // need not be UTF-8).
+    // character, and a value keeps the bytes the host gave: a folder's name
+    // that is not UTF-8 is refused, never decoded into another name.
     ConnectionText parsed;
     qsizetype start = 0;
     while (start <= text.size()) {

@@ -25,7 +25,7 @@ public:
 
     // The value of the first line named `key`; empty when no line has it.
     QString value(const QString &key) const;
-    // The same value as the bytes the host gave.
+    // The same value as the bytes the host gave, undecoded.
     QByteArray bytes(const QString &key) const;
 
 private:

@@ -4,7 +4,6 @@
 
 #include "library/LoadedLibrary.h"
 #include "base/Error.h"
-#include "session/FolderPath.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,7 +28,7 @@ int guardedCall(Call call)
         lastError().clear();
         return 0;
     } catch (const r209::Error &error) {
-        lastError() = r209::FolderPath::shown(error.message()).toUtf8();
+        lastError() = error.message().toUtf8();
     } catch (const std::exception &error) {
         lastError() = QByteArray(error.what());
     } catch (...) {

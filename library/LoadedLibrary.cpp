@@ -3,13 +3,14 @@
 #include "library/ClockCheck.h"
 #include "library/ConnectionText.h"
 #include "controls/ApplicationObject.h"
-#include "session/FolderPath.h"
 #include "lookup/TF_PesquisaGlobal7.h"
 #include "lookup/TF_PesquisaGlobal7Report.h"
 #include "reports/lottrace/LotCode.h"
 #include "reports/lottrace/form/TF_RRastreioLote.h"
 #include "reports/r209/form/TF_RRastreabilidadeExpedicao.h"
 #include "base/Error.h"
+#include "base/EscapedText.h"
+#include "erpdb/PostgresConnectionText.h"
 #include "base/FormatSettings.h"
 #include "session/NotificationLog.h"
 #include "session/QtMessageLog.h"
@@ -111,10 +112,18 @@ void LoadedLibrary::connect(QByteArrayView connectionText)
 {
     const ConnectionText text = ConnectionText::parse(connectionText);
     DatabaseConnection &connection = Global_Library->DBXConnection();
-    // A folder named in the file system's bytes, whatever they are.
+    // Qt names files in UTF-8 only: a folder named otherwise would be another
+    // folder. Refused, it leaves no database named, as any failed connect
+    // does; a server's text may hold a password and is not repeated.
     const QByteArray server = text.bytes(ConnectionText::ServerName);
-    const QString reachable = FolderPath::reachable(server);
-    connection.setParam(ConnectionParams::Database, reachable.isEmpty() ? QString::fromUtf8(server) : reachable);
+    const bool utf8 = EscapedText::isUtf8(server);
+    connection.setParam(ConnectionParams::Database, utf8 ? QString::fromUtf8(server) : QString());
+    if (!utf8) {
+        if (PostgresConnectionText::namesServer(QString::fromUtf8(server)))
+            throw Error(QStringLiteral("SERVER NAME não está em UTF-8 (use um texto de conexão em UTF-8)."));
+        throw Error(QStringLiteral("SERVER NAME não está em UTF-8: %1 (use um nome de pasta em UTF-8).")
+                        .arg(EscapedText::ofBytes(server)));
+    }
     connection.setParam(ConnectionParams::UserName, text.value(ConnectionText::UserName));
     connection.setParam(ConnectionParams::Password, text.value(ConnectionText::Password));
     connection.setParam(ConnectionParams::DefaultCompany, text.value(ConnectionText::DefaultCompany));

@@ -4,7 +4,7 @@
 #include "base/Error.h"
 #include "session/LibrarySettings.h"
 #include "tools/Commands.h"
-#include "tools/NativePath.h"
+#include "base/EscapedText.h"
 #include "tools/ToolOptions.h"
 
 #include <cstdio>
@@ -26,6 +26,6 @@ int runDbCreate(const QStringList &arguments)
         return 0;
     }
     r209::EmbeddedDatabase::create(target, user, options.password(), r209::LibrarySettings::ensureRolePassword());
-    std::printf("Banco de dados criado em %s\n", NativePath::shown(target).toUtf8().constData());
+    std::printf("Banco de dados criado em %s\n", r209::EscapedText::of(target).toUtf8().constData());
     return 0;
 }

@@ -5,7 +5,7 @@
 #include "base/Error.h"
 #include "session/LibrarySettings.h"
 #include "tools/Commands.h"
-#include "tools/NativePath.h"
+#include "base/EscapedText.h"
 #include "tools/Interruption.h"
 #include "tools/ToolOptions.h"
 
@@ -57,7 +57,7 @@ int runDbDemo(const QStringList &arguments)
     } else {
         demo.rolePassword = r209::LibrarySettings::ensureRolePassword();
         summary = r209::DemoDatabase::create(target, demo);
-        shownTarget = QStringLiteral("em ") + NativePath::shown(target);
+        shownTarget = QStringLiteral("em ") + r209::EscapedText::of(target);
         // Kept for this database: a demo made later elsewhere leaves it usable.
         r209::DemoLogons::save(target, summary.user, demo.password);
     }

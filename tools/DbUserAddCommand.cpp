@@ -9,7 +9,7 @@
 #include "base/WholeFile.h"
 #include "session/LibrarySettings.h"
 #include "tools/Commands.h"
-#include "tools/NativePath.h"
+#include "base/EscapedText.h"
 #include "tools/ToolOptions.h"
 
 #include <QFileDevice>
@@ -47,7 +47,7 @@ void writeSecretFile(const QString &path, const QString &user, const QString &re
     r209::WholeFile::write(path, [&](QIODevice &out) {
         // Readable by its owner only from the start: the secret is in it.
         if (!static_cast<QFileDevice &>(out).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            throw Error(QStringLiteral("Não foi possível restringir as permissões de %1.").arg(NativePath::shown(path)));
+            throw Error(QStringLiteral("Não foi possível restringir as permissões de %1.").arg(r209::EscapedText::of(path)));
         r209::WholeFile::writeAll(out, text.toUtf8());
         return true;
     });
@@ -80,6 +80,6 @@ int runDbUserAdd(const QStringList &arguments)
     std::printf("Usuário %s criado no servidor PostgreSQL (%s) para %lld empresa(s); o segredo do papel para o "
                 "arquivo de configuração do usuário está em %s (legível só pelo dono).\n",
                 user.toUpper().toUtf8().constData(), added.reached.toUtf8().constData(), qlonglong(companies.size()),
-                NativePath::shown(QFileInfo(secretFile).absoluteFilePath()).toUtf8().constData());
+                r209::EscapedText::of(QFileInfo(secretFile).absoluteFilePath()).toUtf8().constData());
     return 0;
 }

@@ -6,7 +6,7 @@
 #include "rowtables/CsvWriter.h"
 #include "rowtables/ReportOutput.h"
 #include "tools/Interruption.h"
-#include "tools/NativePath.h"
+#include "base/EscapedText.h"
 #include "tools/StderrCapture.h"
 
 #include <QFile>
@@ -68,7 +68,7 @@ void ToolOutput::workbook(const QString &outFile, const r209::engine::RowSource 
     }
     finished(written);
     std::printf("%lld linhas gravadas em %s\n", static_cast<long long>(rows.rowCount()),
-                NativePath::shown(outFile).toUtf8().constData());
+                r209::EscapedText::of(outFile).toUtf8().constData());
 }
 
 void ToolOutput::pdf(r209::engine::ReportRun &run, const QString &outFile, const QString &pngFolder) const
@@ -78,5 +78,5 @@ void ToolOutput::pdf(r209::engine::ReportRun &run, const QString &outFile, const
     if (!pngFolder.isEmpty())
         finished(output.pngs(run, pngFolder, 96));
     finished(output.pdf(run, outFile));
-    std::printf("%d páginas gravadas em %s\n", run.pageCount(), NativePath::shown(outFile).toUtf8().constData());
+    std::printf("%d páginas gravadas em %s\n", run.pageCount(), r209::EscapedText::of(outFile).toUtf8().constData());
 }

@@ -1,7 +1,8 @@
 #include "base/Error.h"
+#include "base/EscapedText.h"
+#include "erpdb/PostgresConnectionText.h"
 #include "session/QtMessageLog.h"
 #include "tools/Commands.h"
-#include "tools/NativePath.h"
 #include "tools/ToolLog.h"
 #include "tools/Interruption.h"
 
@@ -25,7 +26,24 @@ void printFailure(const QString &message)
 {
     QString line = message;
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    std::fprintf(stderr, "r209: %s\n", NativePath::shown(line).toUtf8().constData());
+    std::fprintf(stderr, "r209: %s\n", r209::EscapedText::of(line).toUtf8().constData());
+}
+
+// Qt names files in UTF-8 only: an argument that is not UTF-8 (a path in
+// Latin-1, say) would name another file, so it is refused before anything
+// is read or written. A password, or a server's text that may hold one, is
+// not repeated.
+QString argument(const char *given, const char *before)
+{
+    const QByteArray raw(given);
+    if (r209::EscapedText::isUtf8(raw))
+        return QString::fromUtf8(raw);
+    if (qstrcmp(before, "--password") == 0)
+        throw r209::Error(QStringLiteral("A senha não está em UTF-8."));
+    if (r209::PostgresConnectionText::namesServer(QString::fromUtf8(raw)))
+        throw r209::Error(QStringLiteral("O texto de conexão do servidor não está em UTF-8."));
+    throw r209::Error(QStringLiteral("Argumento que não está em UTF-8: %1 (use um texto em UTF-8).")
+                          .arg(r209::EscapedText::ofBytes(raw)));
 }
 
 } // namespace
@@ -41,17 +59,12 @@ int main(int argc, char **argv)
     r209::QtMessageLog::install(ToolLog::notificationLog());
     QStringList arguments;
     try {
-        // Paths keep the file system's bytes, whatever the locale says.
         for (int i = 1; i < argc; ++i)
-            arguments.append(NativePath::argument(QByteArray(argv[i]), arguments.value(i - 2) == QStringLiteral("--password")));
+            arguments.append(argument(argv[i], argv[i - 1]));
         for (const ToolCommand &command : toolCommands()) {
-            if (arguments.mid(0, command.words.size()) == command.words) {
-                const int status = command.run(arguments.mid(command.words.size()));
-                NativePath::finish(status == 0);
-                return status;
-            }
+            if (arguments.mid(0, command.words.size()) == command.words)
+                return command.run(arguments.mid(command.words.size()));
         }
-        NativePath::finish(false);
         printUsage();
         return 2;
     } catch (const Interruption::Interrupted &interrupted) {
@@ -63,11 +76,6 @@ int main(int argc, char **argv)
         printFailure(QString::fromUtf8(error.what()));
     } catch (...) {
         printFailure(QStringLiteral("erro desconhecido"));
-    }
-    try {
-        NativePath::finish(false);
-    } catch (...) {
-        // Removing stand-ins throws nothing; the failure is already told.
     }
     return 1;
 }

@@ -32,6 +32,8 @@ private slots:
         QTest::newRow("blank lines") << QByteArray("\r\n\r\n\nDEFAULT COMPANY=4\r\n\r\n") << ConnectionText::DefaultCompany << QStringLiteral("4");
         QTest::newRow("empty text") << QByteArray() << ConnectionText::ServerName << QString();
         QTest::newRow("accented value") << QByteArray("PASSWORD=ma\xc3\xa7\xc3\xa3") << ConnectionText::Password << QStringLiteral("maçã");
+        QTest::newRow("Latin-1 byte reads as U+FFFD") << QByteArray("USER NAME=Jos\xe9") << ConnectionText::UserName
+                                                      << QStringLiteral("Jos\uFFFD");
         QTest::newRow("other keys ignored") << QByteArray("HOST=x\nSERVER NAME=/db") << ConnectionText::ServerName << QStringLiteral("/db");
     }
     void parse()
@@ -42,7 +44,8 @@ private slots:
         QCOMPARE(ConnectionText::parse(text).value(key), value);
     }
 
-    // A value keeps the host's bytes, UTF-8 or not (a folder named in Latin-1).
+    // A value keeps the host's bytes, UTF-8 or not: a folder named in Latin-1
+    // is refused by those bytes, never decoded into another name.
     void valueBytes()
     {
         const ConnectionText parsed = ConnectionText::parse("SERVER NAME=/dados/pre\xe7os\r\nUSER NAME=ana");

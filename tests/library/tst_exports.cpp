@@ -13,8 +13,6 @@
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -143,28 +141,43 @@ private slots:
         host.LibExit();
     }
 
-    // A host that names the folder in Latin-1 bytes connects to that
-    // folder, not to a look-alike name.
-    void latin1FolderConnects()
+    // Decoded, a SERVER NAME that is not UTF-8 would name another folder:
+    // DBSyncXE refuses it before anything is opened or made, names it
+    // escaped (a server's text, which may hold a password, not at all), and
+    // the earlier session ends as with any connect that fails. "@DIR@" is an
+    // empty temporary folder.
+    void serverNameNotUtf8Refused_data()
     {
+        QTest::addColumn<QByteArray>("server");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a Latin-1 folder") << QByteArray("@DIR@/pre\xe7os")
+                                          << QStringLiteral("SERVER NAME não está em UTF-8: @DIR@/pre\\xE7os (use um nome de pasta em UTF-8).");
+        QTest::newRow("an escape sequence beside a Latin-1 byte")
+            << QByteArray("@DIR@/\x1b[2J\xe7")
+            << QStringLiteral("SERVER NAME não está em UTF-8: @DIR@/\\x1B[2J\\xE7 (use um nome de pasta em UTF-8).");
+        QTest::newRow("a server's text with a Latin-1 password")
+            << QByteArray("postgresql://TESTE:segr\xe9" "do@localhost/erp")
+            << QStringLiteral("SERVER NAME não está em UTF-8 (use um texto de conexão em UTF-8).");
+    }
+    void serverNameNotUtf8Refused()
+    {
+        QFETCH(QByteArray, server);
+        QFETCH(QString, message);
         FixtureDatabase db;
-        if (db.backend() != FixtureDatabase::Backend::Embedded)
-            QSKIP("a server has no folder");
         QTemporaryDir dir;
-        const QByteArray folder = QFile::encodeName(dir.path()) + "/pre\xe7os";
-        QVERIFY(::mkdir(folder.constData(), 0700) == 0);
-        for (const QString &name : listing(db.folder()))
-            QVERIFY(::link(QFile::encodeName(QDir(db.folder()).filePath(name)).constData(), (folder + '/' + name.toUtf8()).constData()) == 0);
-        const QByteArray text = "SERVER NAME=" + folder + "\r\nUSER NAME=" + FixtureDatabase::User.toUtf8() + "\r\nPASSWORD="
-            + FixtureDatabase::Password.toUtf8();
+        server.replace("@DIR@", QFile::encodeName(dir.path()));
+        message.replace(QStringLiteral("@DIR@"), dir.path());
         PluginHost host;
         QVERIFY2(host.isLoaded(), qPrintable(host.loadError()));
-        QCOMPARE(host.DBSyncXE(text.constData()), 0);
-        QCOMPARE(host.lastError(), QString());
+        QCOMPARE(host.DBSyncXE(db.connectionText().constData()), 0);
+        const QByteArray text = "SERVER NAME=" + server + "\r\nUSER NAME=" + FixtureDatabase::User.toUtf8() + "\r\nPASSWORD="
+            + FixtureDatabase::Password.toUtf8();
+        QCOMPARE(host.DBSyncXE(text.constData()), 1);
+        QCOMPARE(host.lastError(), message);
+        QCOMPARE(listing(dir.path()), QStringList());
+        QCOMPARE(host.Ex_F_RRastreabilidadeExpedicao(0), 1);
+        QVERIFY2(host.lastError().contains(QStringLiteral("SERVER NAME")), qPrintable(host.lastError()));
         host.LibExit();
-        for (const QString &name : listing(db.folder()))
-            ::unlink((folder + '/' + name.toUtf8()).constData());
-        ::rmdir(folder.constData());
     }
 
     void badInput_data()

@@ -1,4 +1,6 @@
-#include "tools/TerminalText.h"
+#include "base/EscapedText.h"
+
+namespace r209 {
 
 namespace {
 
@@ -44,7 +46,7 @@ QString hex(char32_t value, int digits)
 
 } // namespace
 
-QString TerminalText::escaped(const QString &text)
+QString EscapedText::of(const QString &text)
 {
     QString shown;
     shown.reserve(text.size());
@@ -65,7 +67,7 @@ QString TerminalText::escaped(const QString &text)
     return shown;
 }
 
-QString TerminalText::ofBytes(const QByteArray &bytes)
+QString EscapedText::ofBytes(const QByteArray &bytes)
 {
     QString shown;
     qsizetype runStart = 0; // of well-formed UTF-8 not yet added
@@ -76,10 +78,23 @@ QString TerminalText::ofBytes(const QByteArray &bytes)
             at += length;
             continue;
         }
-        shown += escaped(QString::fromUtf8(bytes.constData() + runStart, at - runStart));
+        shown += of(QString::fromUtf8(bytes.constData() + runStart, at - runStart));
         shown += QStringLiteral("\\x") + hex(uchar(bytes[at]), 2);
         runStart = ++at;
     }
-    shown += escaped(QString::fromUtf8(bytes.constData() + runStart, at - runStart));
+    shown += of(QString::fromUtf8(bytes.constData() + runStart, at - runStart));
     return shown;
 }
+
+bool EscapedText::isUtf8(const QByteArray &bytes)
+{
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qsizetype length = sequenceAt(bytes, at);
+        if (length == 0)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+} // namespace r209
