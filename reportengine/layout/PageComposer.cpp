@@ -16,23 +16,27 @@ PageComposer::PageComposer(Report &report, const RowSource &rows, const QDateTim
 {
 }
 
+PageComposer::~PageComposer() = default;
+
 QSizeF PageComposer::paperSize() const
 {
     return m_report.pageSetup().paperSize;
 }
 
-bool PageComposer::composeNextPage()
+bool PageComposer::composeNextPage(std::vector<ComposedPage> &completed)
 {
-    const std::size_t before = m_pages.size();
+    const std::size_t before = completed.size();
+    m_completed = &completed;
     if (m_phase == Phase::NotStarted)
         start();
-    while (m_pages.size() == before && m_phase != Phase::Done) {
+    while (completed.size() == before && m_phase != Phase::Done) {
         m_stepStart = m_cursor;
         m_inStep = true;
         step();
         m_inStep = false;
     }
-    return m_pages.size() > before;
+    m_completed = nullptr;
+    return completed.size() > before;
 }
 
 void PageComposer::step()
@@ -55,19 +59,8 @@ void PageComposer::resumeFrom(const LayoutCursor &checkpoint)
     m_firstPrepared = m_cursor.nextRow;
 }
 
-void PageComposer::releasePage(std::size_t index)
+std::unique_ptr<LaidOutPage> PageComposer::relayout(const Checkpoint &from, int pageNumber)
 {
-    if (index > 0 && index < m_pages.size() && index < m_checkpoints.size())
-        m_pages[index].reset();
-}
-
-std::unique_ptr<LaidOutPage> PageComposer::relayoutPage(std::size_t index)
-{
-    if (index >= m_pages.size())
-        return nullptr;
-    if (m_pages[index] || index == 0 || index >= m_checkpoints.size())
-        return m_pages[index] ? std::make_unique<LaidOutPage>(*m_pages[index]) : nullptr;
-
     // Set the running layout aside, lay out from the checkpoint until the
     // page is closed, then put the running layout back.
     struct RunningLayout
@@ -76,30 +69,33 @@ std::unique_ptr<LaidOutPage> PageComposer::relayoutPage(std::size_t index)
         const Phase phase;
         const LayoutCursor cursor;
         std::unique_ptr<LaidOutPage> page;
+        std::shared_ptr<const Checkpoint> openedFrom;
         std::deque<BandContent> prepared;
         const qsizetype firstPrepared;
+        std::vector<ComposedPage> *completed;
         ~RunningLayout()
         {
-            composer.m_replayed = nullptr;
             composer.m_cursor = cursor;
             composer.m_page = std::move(page);
+            composer.m_openedFrom = std::move(openedFrom);
             composer.m_prepared = std::move(prepared);
             composer.m_firstPrepared = firstPrepared;
             composer.m_phase = phase;
+            composer.m_completed = completed;
         }
-    } running{*this, m_phase, m_cursor, std::move(m_page), std::move(m_prepared), m_firstPrepared};
+    } running{*this,          m_phase, m_cursor, std::move(m_page), std::move(m_openedFrom), std::move(m_prepared),
+              m_firstPrepared, m_completed};
 
-    std::vector<std::unique_ptr<LaidOutPage>> closed;
-    m_replayed = &closed;
-    resumeFrom(m_checkpoints[index]);
+    std::vector<ComposedPage> closed;
+    m_completed = &closed;
+    resumeFrom(from);
     m_phase = Phase::Rows;
-    const int wanted = int(index) + 1;
     std::unique_ptr<LaidOutPage> result;
     while (!result && m_phase != Phase::Done) {
         step();
-        for (auto &candidate : closed) {
-            if (candidate && candidate->number == wanted)
-                result = std::move(candidate);
+        for (ComposedPage &candidate : closed) {
+            if (candidate.page && candidate.page->number == pageNumber)
+                result = std::move(candidate.page);
         }
         closed.clear();
     }
@@ -126,7 +122,7 @@ void PageComposer::start()
         page->number = 1;
         page->paperSize = paperSize();
         page->resources = m_resources.shared();
-        m_pages.push_back(std::move(page));
+        m_completed->push_back({std::move(page), nullptr});
         m_cursor.closedPages = 1;
         m_phase = Phase::Done;
         return;
@@ -286,10 +282,7 @@ void PageComposer::openPage(qsizetype row)
 {
     const PageSetup &setup = m_report.pageSetup();
     // A page opened during a step can be laid out again from the step's start.
-    if (m_inStep && !m_replayed)
-        m_checkpoints.push_back(m_stepStart);
-    else if (!m_replayed)
-        m_checkpoints.emplace_back();
+    m_openedFrom = m_inStep ? std::make_shared<const Checkpoint>(m_stepStart) : nullptr;
     m_page = std::make_unique<LaidOutPage>();
     m_page->number = m_cursor.closedPages + 1;
     m_page->paperSize = setup.paperSize;
@@ -314,10 +307,7 @@ void PageComposer::closePage()
     m_cursor.y = m_report.pageSetup().paperSize.height() - m_report.pageSetup().margins.bottom() - footer.height;
     place(footer);
     ++m_cursor.closedPages;
-    if (m_replayed)
-        m_replayed->push_back(std::move(m_page));
-    else
-        m_pages.push_back(std::move(m_page));
+    m_completed->push_back({std::move(m_page), std::move(m_openedFrom)});
 }
 
 void PageComposer::makeRoom(double height, qsizetype row)

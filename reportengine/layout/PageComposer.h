@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace r209::engine {
@@ -18,31 +19,39 @@ class Report;
 class RowSource;
 
 // The layout state machine behind ReportRun: places the bands of one row
-// per step and hands out pages as they are completed.
-//
-// Each page keeps a small checkpoint: the layout state at the start of the
-// step that opened it. A page that was let go (releasePage) is laid out
-// again from its checkpoint on request, so a long report need not hold
-// every page in memory.
+// per step and hands out pages as they are completed, each with a small
+// checkpoint (the layout state at the start of the step that opened it),
+// from which relayout() makes the same page again. Keeping or letting go of
+// pages is the run's page store's business; the composer only lays out.
 class PageComposer
 {
-public:
-    PageComposer(Report &report, const RowSource &rows, const QDateTime &printDateTime);
+    struct LayoutCursor;
 
-    // Places bands until at least one more page is complete; false when done.
-    bool composeNextPage();
+public:
+    // Where the layout stood when a page was opened.
+    using Checkpoint = LayoutCursor;
+    // A completed page and where it can be laid out again from (none for
+    // the first page, which is laid out before any step).
+    struct ComposedPage
+    {
+        std::unique_ptr<LaidOutPage> page;
+        std::shared_ptr<const Checkpoint> from;
+    };
+
+    PageComposer(Report &report, const RowSource &rows, const QDateTime &printDateTime);
+    ~PageComposer();
+
+    // Places bands until at least one more page is complete; the pages
+    // completed go to `completed`. False when done.
+    bool composeNextPage(std::vector<ComposedPage> &completed);
     bool isFinished() const { return m_phase == Phase::Done; }
-    // Every page laid out so far; a released page is a null entry.
-    const std::vector<std::unique_ptr<LaidOutPage>> &pages() const { return m_pages; }
     QSizeF paperSize() const;
     const Report &report() const { return m_report; }
     const QDateTime &printDateTime() const { return m_printDateTime; }
 
-    // Frees a laid-out page (never the first). relayoutPage() makes it again.
-    void releasePage(std::size_t index);
-    // The page at `index` (already laid out once) laid out again, the same
-    // as the first time. Leaves the layout of further pages undisturbed.
-    std::unique_ptr<LaidOutPage> relayoutPage(std::size_t index);
+    // The page numbered `pageNumber`, opened at `from`, laid out again, the
+    // same as the first time. Leaves the layout of further pages undisturbed.
+    std::unique_ptr<LaidOutPage> relayout(const Checkpoint &from, int pageNumber);
 
 private:
     enum class Phase { NotStarted, Rows, Done };
@@ -117,14 +126,13 @@ private:
     std::deque<BandContent> m_prepared;
     qsizetype m_firstPrepared = 0;
 
-    std::vector<std::unique_ptr<LaidOutPage>> m_pages;
-    // m_checkpoints[i]: the state at the start of the step that opened page i.
-    std::vector<LayoutCursor> m_checkpoints;
+    // Where completed pages go: the caller's, or a relayout's own.
+    std::vector<ComposedPage> *m_completed = nullptr;
     LayoutCursor m_stepStart;
-    // While a released page is laid out again, closed pages go here.
-    std::vector<std::unique_ptr<LaidOutPage>> *m_replayed = nullptr;
     bool m_inStep = false;
+    // The page being filled and where it was opened.
     std::unique_ptr<LaidOutPage> m_page;
+    std::shared_ptr<const Checkpoint> m_openedFrom;
 };
 
 } // namespace r209::engine

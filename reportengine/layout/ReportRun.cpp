@@ -1,14 +1,15 @@
 #include "reportengine/layout/ReportRun.h"
 
 #include "reportengine/layout/PageComposer.h"
+#include "reportengine/layout/PageStore.h"
 
-#include <algorithm>
-#include <stdexcept>
+#include <vector>
 
 namespace r209::engine {
 
 ReportRun::ReportRun(Report &report, const RowSource &rows, const QDateTime &printDateTime)
     : m_composer(std::make_unique<PageComposer>(report, rows, printDateTime))
+    , m_pages(std::make_unique<PageStore>(*m_composer))
 {
 }
 
@@ -16,8 +17,9 @@ ReportRun::~ReportRun() = default;
 
 bool ReportRun::layoutNextPage()
 {
-    const bool added = m_composer->composeNextPage();
-    releaseOldPages();
+    std::vector<PageComposer::ComposedPage> completed;
+    const bool added = m_composer->composeNextPage(completed);
+    m_pages->add(completed);
     return added;
 }
 
@@ -29,17 +31,7 @@ void ReportRun::layoutAll()
 
 void ReportRun::setRetainedPages(int count)
 {
-    m_retained = std::max(0, count);
-    releaseOldPages();
-}
-
-void ReportRun::releaseOldPages()
-{
-    if (m_retained <= 0)
-        return;
-    const int keepFrom = pageCount() - m_retained;
-    for (; m_releasedBefore < keepFrom; ++m_releasedBefore)
-        m_composer->releasePage(std::size_t(m_releasedBefore));
+    m_pages->setRetained(count);
 }
 
 bool ReportRun::isFinished() const
@@ -49,28 +41,12 @@ bool ReportRun::isFinished() const
 
 int ReportRun::pageCount() const
 {
-    return int(m_composer->pages().size());
+    return m_pages->count();
 }
 
 const LaidOutPage &ReportRun::page(int index) const
 {
-    const auto &laidOut = m_composer->pages().at(std::size_t(index));
-    if (laidOut)
-        return *laidOut;
-    for (auto it = m_relaidOut.begin(); it != m_relaidOut.end(); ++it) {
-        if (it->first == index) {
-            if (it != m_relaidOut.begin())
-                std::rotate(m_relaidOut.begin(), it, std::next(it));
-            return *m_relaidOut.front().second;
-        }
-    }
-    std::unique_ptr<LaidOutPage> page = m_composer->relayoutPage(std::size_t(index));
-    if (!page)
-        throw std::logic_error("ReportRun: page could not be laid out again");
-    m_relaidOut.emplace_front(index, std::move(page));
-    while (int(m_relaidOut.size()) > std::max(1, m_retained))
-        m_relaidOut.pop_back();
-    return *m_relaidOut.front().second;
+    return m_pages->page(index);
 }
 
 QSizeF ReportRun::pageSizeMm() const

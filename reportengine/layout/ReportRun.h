@@ -4,12 +4,12 @@
 
 #include <QDateTime>
 #include <QSizeF>
-#include <deque>
 #include <memory>
 
 namespace r209::engine {
 
 class PageComposer;
+class PageStore;
 class Report;
 class RowSource;
 
@@ -65,13 +65,8 @@ public:
     QDateTime printDateTime() const;
 
 private:
-    void releaseOldPages();
-
     std::unique_ptr<PageComposer> m_composer;
-    int m_retained = 0;
-    int m_releasedBefore = 1;
-    // Released pages asked for again, most recent first.
-    mutable std::deque<std::pair<int, std::unique_ptr<LaidOutPage>>> m_relaidOut;
+    std::unique_ptr<PageStore> m_pages;
 };
 
 } // namespace r209::engine
