@@ -15,7 +15,8 @@ namespace {
 
 // About a dozen screen pages at page width.
 constexpr qint64 pageCacheBytes = 48 * 1024 * 1024;
-constexpr int margin = ReportViewer::pageMargin;
+// Dead space around the page, in pixels.
+constexpr int margin = 30;
 constexpr int lineStep = 20;
 
 } // namespace

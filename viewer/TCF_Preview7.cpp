@@ -5,6 +5,7 @@
 #include "controls/HandlerGuard.h"
 #include "controls/PortugueseDialogTexts.h"
 #include "viewer/FindBar.h"
+#include "viewer/ReportPrintJob.h"
 #include "viewer/ReportSaver.h"
 #include "viewer/ReportViewer.h"
 #include "reportengine/definition/Report.h"
@@ -505,7 +506,7 @@ void TCF_Preview7::B_ImprimeClick()
     if (!ppViewer1->run() || ppViewer1->isBusy())
         return;
     QPrinter printer(QPrinter::HighResolution);
-    ppViewer1->preparePrinter(printer);
+    ReportPrintJob::preparePrinter(printer, *ppViewer1->report());
     if (!choosePrinter(printer))
         return;
     ppViewer1->print(printer);

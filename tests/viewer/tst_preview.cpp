@@ -4,6 +4,7 @@
 
 #include "viewer/PageThumbnailModel.h"
 #include "viewer/PageView.h"
+#include "viewer/ReportPrintJob.h"
 #include "viewer/ReportViewer.h"
 #include "viewer/TCF_Preview7.h"
 #include "controls/TNumEdit.h"
@@ -447,7 +448,7 @@ void PreviewTest::printingAndSavingPdf()
 
     // The printer as the print dialog leaves it: pages 2 to 4 into a PDF file.
     QPrinter printer(QPrinter::HighResolution);
-    p.preview.ppViewer1->preparePrinter(printer);
+    ReportPrintJob::preparePrinter(printer, *p.preview.ppViewer1->report());
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(folder.filePath(QStringLiteral("impresso.pdf")));
     printer.setPrintRange(QPrinter::PageRange);
