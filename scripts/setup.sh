@@ -12,6 +12,7 @@ r209_packages=(
     postgresql-15               # the server the tests and benchmarks start throwaway clusters of
     pgbouncer                   # the connection pooler (session and transaction pools) in front of the test clusters
     libxlsxwriter-dev pkg-config  # Excel workbooks of the report's rows (preview's Save, r209 xlsx)
+    libminizip-dev              # a finished workbook read back (every part whole) before it is kept
     libsqlite3-dev              # server routines registered on Qt's SQLite handle
     libssl-dev                  # PBKDF2-HMAC-SHA256 password hashes (libcrypto)
     zlib1g-dev                  # the PDF writer's compressed streams

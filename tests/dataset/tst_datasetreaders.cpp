@@ -335,13 +335,8 @@ private slots:
         DatabaseConnection &connection = library.DBXConnection();
         const qlonglong backend =
             SessionTransaction::read(connection, QStringLiteral("SELECT pg_backend_pid() AS pid")).value(0, 0).toLongLong();
-        std::thread stopper([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            try {
-                FixtureDatabase::execOnServer(QStringLiteral("SELECT %1(%2)").arg(stop).arg(backend));
-            } catch (...) {
-            }
-        });
+        QString stopError;
+        std::thread stopper([&] { stopError = errorOf([&] { FixtureDatabase::stopWhenSleeping(stop, backend); }); });
         // Only the first backend waits half way through the rows.
         MemoryDataSet rows;
         const QString error = errorOf([&] {
@@ -351,6 +346,7 @@ private slots:
                                 .arg(backend));
         });
         stopper.join();
+        QCOMPARE(stopError, QString());
         QCOMPARE(error, message);
         QCOMPARE(rows.rowCount(), message.isEmpty() ? 5000 : 0);
         QVERIFY(connection.isOpen());

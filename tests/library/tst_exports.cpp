@@ -47,8 +47,6 @@ QString closeWhatShows(const std::function<int()> &call, int *result)
     return seen;
 }
 
-// The server's clock has whole seconds: start well inside a second so the
-// two clocks are read within the same one.
 // The two report launches and the form each shows.
 QList<QPair<QString, QString>> launches()
 {
@@ -62,12 +60,6 @@ void addLaunches()
     QTest::addColumn<QString>("form");
     for (const auto &[entryPoint, form] : launches())
         QTest::newRow(entryPoint.toLatin1().constData()) << entryPoint << form;
-}
-
-void waitForTheStartOfASecond()
-{
-    while (QTime::currentTime().msec() > 300)
-        QTest::qWait(20);
 }
 
 } // namespace
@@ -229,6 +221,9 @@ private slots:
         host.LibExit();
     }
 
+    // A modal launch opens only on a server whose clock agrees with ours;
+    // the three-hour boundary itself is ClockCheck's (tst_connectiontext),
+    // since the server's whole seconds make it a matter of the clock here.
     void modalClockCheck_data()
     {
         QTest::addColumn<QString>("entryPoint");
@@ -237,10 +232,8 @@ private slots:
         for (const auto &[entryPoint, form] : launches()) {
             const QByteArray prefix = entryPoint.toLatin1() + ": ";
             QTest::newRow(prefix + "same clock") << entryPoint << 0 << form;
-            QTest::newRow(prefix + "exactly 3 h ahead") << entryPoint << 10800 << form;
-            QTest::newRow(prefix + "exactly 3 h behind") << entryPoint << -10800 << form;
-            QTest::newRow(prefix + "3 h 1 s ahead") << entryPoint << 10801 << ClockMessage;
-            QTest::newRow(prefix + "3 h 1 s behind") << entryPoint << -10801 << ClockMessage;
+            QTest::newRow(prefix + "a day ahead") << entryPoint << 86400 << ClockMessage;
+            QTest::newRow(prefix + "a day behind") << entryPoint << -86400 << ClockMessage;
         }
     }
     void modalClockCheck()
@@ -252,7 +245,6 @@ private slots:
         db.setClockOffset(serverAheadSeconds);
         PluginHost host;
         QCOMPARE(host.DBSyncXE(db.connectionText().constData()), 0);
-        waitForTheStartOfASecond();
         int result = -1;
         QCOMPARE(closeWhatShows([&] { return host.launch(entryPoint, 1); }, &result), shown);
         QCOMPARE(result, 0);

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -51,6 +52,7 @@ private slots:
         QStringList steps;
         QString pageShown;
         bool pictureTaken = false;
+        QString printedTo; // the file, or the printer the dialog chose
         QSet<QWidget *> handled;
         QTimer user; // answers the windows as they open
         user.setInterval(10);
@@ -79,12 +81,22 @@ private slots:
                 pictureTaken = savePicture(modal, QStringLiteral("host-preview"));
                 modal->close();
             } else if (auto *dialog = qobject_cast<QPrintDialog *>(modal)) {
+                // The dialog's own choice of a PDF file, the last of its
+                // printers, into our folder: what it sets on accepting is
+                // what prints, whatever printers the machine has.
+                auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+                auto *fileName = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+                if (!printers || !fileName) {
+                    steps.append(QStringLiteral("print dialog without a file to print to"));
+                    dialog->reject();
+                    return;
+                }
                 steps.append(QStringLiteral("print dialog"));
-                dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-                if (auto *fileName = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
-                    fileName->setText(pdf);
-                dialog->printer()->setOutputFileName(pdf);
+                printers->setCurrentIndex(printers->count() - 1);
+                fileName->setText(pdf);
                 dialog->accept();
+                printedTo = dialog->printer()->outputFormat() == QPrinter::PdfFormat ? dialog->printer()->outputFileName()
+                                                                                      : dialog->printer()->printerName();
             } else {
                 steps.append(kind);
                 modal->close();
@@ -95,6 +107,7 @@ private slots:
         user.stop();
         QCOMPARE(host.lastError(), QString());
         QCOMPARE(steps, QStringList({QStringLiteral("form"), QStringLiteral("preview"), QStringLiteral("print dialog")}));
+        QCOMPARE(printedTo, pdf);
         QCOMPARE(pageShown, QStringLiteral("1"));
         QVERIFY(pictureTaken);
         host.LibExit();

@@ -297,25 +297,57 @@ void TableExportsTest::formulaLikeTexts()
 void TableExportsTest::cutPackageFound_data()
 {
     QTest::addColumn<QString>("damage"); // Python run on the package at sys.argv[1]
-    QTest::addColumn<bool>("whole");
-    QTest::newRow("as written") << QString() << true;
-    QTest::newRow("a sheet's XML cut, the package rebuilt sound")
-        << QStringLiteral("import sys, zipfile\n"
+    QTest::addColumn<QString>("problem"); // what the check says; empty when whole
+    // The package rebuilt sound by Python's zipfile, with the first sheet's
+    // XML cut to two thirds if asked; as zip64 if asked: the index found
+    // only through the zip64 end record, the plain one saturated as in a
+    // package past 65535 parts or 4 GiB. (Zip64 sizes of parts themselves
+    // are past minizip 1.1's reach on 64-bit systems: see PackageCheck.)
+    const auto rebuilt = [](bool zip64, bool cutSheet) {
+        return QStringLiteral("import sys, zipfile\n"
+                              "zip64, cut = %1, %2\n"
+                              "if zip64:\n"
+                              "    zipfile.ZIP_FILECOUNT_LIMIT = 0\n"
+                              "p = sys.argv[1]\n"
+                              "parts = [(i.filename, zipfile.ZipFile(p).read(i.filename)) for i in zipfile.ZipFile(p).infolist()]\n"
+                              "with zipfile.ZipFile(p, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                              "    for name, data in parts:\n"
+                              "        z.writestr(name, data[:len(data) * 2 // 3] if cut and name.endswith('sheet1.xml') else data)\n"
+                              "b = bytearray(open(p, 'rb').read())\n"
+                              "assert b[-22:-18] == b'PK\\x05\\x06' and (b[-42:-38] == b'PK\\x06\\x07') == zip64\n"
+                              "if zip64:\n"
+                              "    b[-14:-2] = b'\\xff' * 12\n"
+                              "    open(p, 'wb').write(b)\n")
+            .arg(zip64 ? QStringLiteral("True") : QStringLiteral("False"), cutSheet ? QStringLiteral("True") : QStringLiteral("False"));
+    };
+    const QString sheetCut = QStringLiteral("a parte xl/worksheets/sheet1.xml está cortada");
+    const QString sheetDamaged = QStringLiteral("a parte xl/worksheets/sheet1.xml está danificada");
+    QTest::newRow("as written") << QString() << QString();
+    QTest::newRow("rebuilt") << rebuilt(false, false) << QString();
+    QTest::newRow("rebuilt as zip64") << rebuilt(true, false) << QString();
+    QTest::newRow("a sheet's XML cut, the package rebuilt sound") << rebuilt(false, true) << sheetCut;
+    QTest::newRow("a sheet's XML cut, the package rebuilt sound as zip64") << rebuilt(true, true) << sheetCut;
+    // The bytes inflate whole, but not to the checksum the package records
+    // (in the part's local header and in the index alike).
+    QTest::newRow("a part's checksum wrong")
+        << QStringLiteral("import struct, sys, zipfile\n"
                           "p = sys.argv[1]\n"
-                          "parts = [(i, zipfile.ZipFile(p).read(i.filename)) for i in zipfile.ZipFile(p).infolist()]\n"
-                          "with zipfile.ZipFile(p, 'w', zipfile.ZIP_DEFLATED) as z:\n"
-                          "    for i, data in parts:\n"
-                          "        z.writestr(i.filename, data[:len(data) * 2 // 3] if i.filename.endswith('sheet1.xml') else data)\n")
-        << false;
-    QTest::newRow("the file cut") << QStringLiteral("import os, sys\nos.truncate(sys.argv[1], os.path.getsize(sys.argv[1]) - 300)\n") << false;
+                          "crc = zipfile.ZipFile(p).getinfo('xl/worksheets/sheet1.xml').CRC\n"
+                          "b = open(p, 'rb').read()\n"
+                          "assert b.count(struct.pack('<I', crc)) == 2\n"
+                          "open(p, 'wb').write(b.replace(struct.pack('<I', crc), struct.pack('<I', crc ^ 1)))\n")
+        << sheetDamaged;
+    QTest::newRow("the file cut") << QStringLiteral("import os, sys\nos.truncate(sys.argv[1], os.path.getsize(sys.argv[1]) - 300)\n")
+                                  << QStringLiteral("o índice do pacote está incompleto");
     QTest::newRow("a byte changed in a part")
-        << QStringLiteral("import sys\np = sys.argv[1]\nb = bytearray(open(p, 'rb').read())\nb[200] ^= 0xFF\nopen(p, 'wb').write(b)\n") << false;
+        << QStringLiteral("import sys\np = sys.argv[1]\nb = bytearray(open(p, 'rb').read())\nb[200] ^= 0xFF\nopen(p, 'wb').write(b)\n")
+        << QStringLiteral("a parte [Content_Types].xml está danificada");
 }
 
 void TableExportsTest::cutPackageFound()
 {
     QFETCH(QString, damage);
-    QFETCH(bool, whole);
+    QFETCH(QString, problem);
     TableRowSource many({QStringLiteral("A"), QStringLiteral("B")});
     for (int i = 0; i < 3000; ++i)
         many.append({double(i), QStringLiteral("linha %1").arg(i)});
@@ -333,8 +365,7 @@ void TableExportsTest::cutPackageFound()
         python.start(QStringLiteral("python3"), {QStringLiteral("-c"), damage, file});
         QVERIFY(python.waitForFinished(60000) && python.exitCode() == 0);
     }
-    const QString problem = PackageCheck::problem(file);
-    QVERIFY2(problem.isEmpty() == whole, qPrintable(problem));
+    QCOMPARE(PackageCheck::problem(file), problem);
 }
 
 QTEST_GUILESS_MAIN(TableExportsTest)

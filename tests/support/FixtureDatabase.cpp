@@ -25,9 +25,12 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <atomic>
+
 namespace {
 constexpr int CheapHashIterations = 1000;
-int fixtureCounter = 0;
+// Connection names; the server's stoppers take theirs on threads of their own.
+std::atomic<int> fixtureCounter = 0;
 
 } // namespace
 
@@ -52,6 +55,24 @@ void run(QSqlDatabase &db, const QString &sql)
 QSqlDatabase openDatabaseOnServer(const QString &connectionName, const QString &database)
 {
     return FixtureDatabase::openServer(connectionName, FixtureDatabase::serverUriFor(database, true));
+}
+
+// Asks `condition` (a statement of one boolean) again until it holds, for
+// 30 seconds at most; false when it never did. Each ask is a transaction of
+// its own, so views of the server's state (pg_stat_activity) are read anew.
+bool holdsWithin30s(QSqlDatabase &db, const QString &condition)
+{
+    QSqlQuery q(db);
+    const QDeadlineTimer deadline(30000);
+    for (;;) {
+        if (!q.exec(condition) || !q.next())
+            throw r209::Error(r209::SqlErrorText::of(q.lastError()) + QStringLiteral(" in ") + condition);
+        if (q.value(0).toBool())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(10);
+    }
 }
 
 // The template's name carries a digest of the installer's SQL files (the
@@ -196,15 +217,7 @@ void FixtureDatabase::waitForStandby()
     bool replayed = false;
     {
         QSqlDatabase db = openServer(standby, routed(serverUri(), Route::Standby));
-        QSqlQuery q(db);
-        QDeadlineTimer deadline(30000);
-        while (!replayed && !deadline.hasExpired()) {
-            if (!q.exec(QStringLiteral("SELECT pg_last_wal_replay_lsn() >= '%1'::pg_lsn").arg(written)) || !q.next())
-                throw r209::Error(r209::SqlErrorText::of(q.lastError()));
-            replayed = q.value(0).toBool();
-            if (!replayed)
-                QThread::msleep(10);
-        }
+        replayed = holdsWithin30s(db, QStringLiteral("SELECT pg_last_wal_replay_lsn() >= '%1'::pg_lsn").arg(written));
     }
     r209::EmbeddedDatabase::close(standby);
     if (!replayed)
@@ -219,6 +232,23 @@ void FixtureDatabase::execOnServer(const QString &sql)
         run(db, sql);
     }
     r209::EmbeddedDatabase::close(name);
+}
+
+void FixtureDatabase::stopWhenSleeping(const QString &stop, qlonglong backend)
+{
+    const QString name = QStringLiteral("fixture-stopper-%1").arg(++fixtureCounter);
+    bool sleeping = false;
+    {
+        QSqlDatabase db = openDatabaseOnServer(name, QStringLiteral("postgres"));
+        sleeping = holdsWithin30s(db, QStringLiteral("SELECT count(*) > 0 FROM pg_stat_activity "
+                                                     "WHERE pid = %1 AND state = 'active' AND wait_event = 'PgSleep'")
+                                          .arg(backend));
+        if (sleeping)
+            run(db, QStringLiteral("SELECT %1(%2)").arg(stop).arg(backend));
+    }
+    r209::EmbeddedDatabase::close(name);
+    if (!sleeping)
+        throw r209::Error(QStringLiteral("O processo %1 do servidor não começou a dormir em 30 s.").arg(backend));
 }
 
 QString FixtureDatabase::emptyServerDatabase(const QString &name)

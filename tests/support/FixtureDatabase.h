@@ -67,6 +67,12 @@ public:
     static void withServerLock(const std::function<void()> &work);
     // Runs one statement on the server's postgres database as the superuser.
     static void execOnServer(const QString &sql);
+    // Runs `stop` (pg_cancel_backend, pg_terminate_backend) on server
+    // process `backend` once that process is inside pg_sleep, so that the
+    // statement stopped is the sleeping one; throws r209::Error when it has
+    // not begun to sleep within 30 seconds. For a thread of its own, beside
+    // the one that waits on the sleeping statement.
+    static void stopWhenSleeping(const QString &stop, qlonglong backend);
     // A connection of Qt's PostgreSQL driver to the server database named by
     // a test URI (postgresql://[user@]/db?host=DIR&port=P), as its user or
     // the given one: the tests' own way to the server, beside the library's.

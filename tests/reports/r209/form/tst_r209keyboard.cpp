@@ -222,19 +222,22 @@ private slots:
         form->edtDataInicial->setDate(R209FormFixture::Day);
         form->edtDataFinal->setDate(R209FormFixture::Day.addDays(10));
         GridSeen seen;
+        bool fitted = false;
         ModalCatcher watcher([&](QWidget *w) {
             auto *grid = w->findChild<QTableView *>(QStringLiteral("DBGrid1"));
-            // The dialog as wide as a long name needs: the name column gets the room.
+            // The dialog as wide as a long name needs: the name column gets the
+            // room once the new width has reached the grid's header (queued).
             w->resize(900, w->height());
-            QTest::qWait(10);
-            seen = seeGrid(grid);
+            fitted = QTest::qWaitFor([&] {
+                seen = seeGrid(grid);
+                return !seen.widths.isEmpty() && seen.widths.constLast() >= seen.contentWidths.constLast();
+            });
             static_cast<QDialog *>(w)->reject();
         });
         form->btnPedido->click();
         const int column = int(seen.titles.indexOf(QStringLiteral("Cliente")));
         QCOMPARE(column, seen.titles.size() - 1);
-        QVERIFY2(seen.widths[column] >= seen.contentWidths[column],
-                 qPrintable(QStringLiteral("%1 < %2").arg(seen.widths[column]).arg(seen.contentWidths[column])));
+        QVERIFY2(fitted, qPrintable(QStringLiteral("%1 < %2").arg(seen.widths[column]).arg(seen.contentWidths[column])));
     }
 
     // A word search on a date column matches the text the grid shows.

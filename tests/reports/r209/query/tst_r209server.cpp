@@ -209,15 +209,13 @@ private slots:
         logOn(library, db.location(), FixtureDatabase::User, FixtureDatabase::Password);
         const int backend =
             SessionTransaction::read(library.DBXConnection(), QStringLiteral("SELECT pg_backend_pid() AS pid")).value(0, 0).toInt();
+        QString cancelError;
         std::thread canceller([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            try {
-                FixtureDatabase::execOnServer(QStringLiteral("SELECT pg_cancel_backend(%1)").arg(backend));
-            } catch (...) {
-            }
+            cancelError = errorOf([&] { FixtureDatabase::stopWhenSleeping(QStringLiteral("pg_cancel_backend"), backend); });
         });
         const QString error = errorOf([&] { SessionTransaction::read(library.DBXConnection(), QStringLiteral("SELECT pg_sleep(20)")); });
         canceller.join();
+        QCOMPARE(cancelError, QString());
         QCOMPARE(error, QStringLiteral("A consulta foi cancelada no servidor."));
         // The session is still there and still set up.
         QVERIFY(library.DBXConnection().isOpen());
