@@ -2,6 +2,7 @@
 
 #include "reports/lottrace/LotCode.h"
 #include "reports/lottrace/LotTraceStatements.h"
+#include "reports/r209/R209Query.h"
 #include "reports/r209/R209Statements.h"
 #include "session/DatabaseConnection.h"
 #include "base/DateTimeValue.h"
@@ -15,42 +16,57 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace r209 {
+
+namespace {
+
+// A column the R209 report has too, typed as R209Query types it.
+ResultColumn r209Column(const QString &name)
+{
+    const QList<ResultColumn> &columns = R209Query::columns();
+    const auto found = std::find_if(columns.begin(), columns.end(), [&](const ResultColumn &c) { return c.name == name; });
+    if (found == columns.end())
+        throw Error(QStringLiteral("Coluna %1 ausente do relatório R209.").arg(name));
+    return *found;
+}
+
+} // namespace
 
 const QList<ResultColumn> &LotTraceQuery::columns()
 {
-    // The columns R209 has too are typed as R209Query types them.
     const QMetaType number(QMetaType::Double);
     const QMetaType stamp(QMetaType::QDateTime);
     const QMetaType text(QMetaType::QString);
     static const QList<ResultColumn> columns{
         {QStringLiteral("CODIGO_CLIENTE"), number},
         {QStringLiteral("RAZAO_SOCIAL"), text},
-        {QStringLiteral("CLIENTE_CNPJ"), text},
-        {QStringLiteral("CLIENTE_IE_RG"), text},
+        r209Column(QStringLiteral("CLIENTE_CNPJ")),
+        r209Column(QStringLiteral("CLIENTE_IE_RG")),
         {QStringLiteral("CLIENTE_CEP"), text},
         {QStringLiteral("CLIENTE_ENDERECO"), text},
         {QStringLiteral("CLIENTE_NUMERO"), text},
         {QStringLiteral("CLIENTE_CIDADE"), text},
         {QStringLiteral("CLIENTE_UF"), text},
         {QStringLiteral("DATA_FATURAMENTO"), stamp},
-        {QStringLiteral("SEQUENCIAL_PEDIDO"), number},
-        {QStringLiteral("SEQUENCIAL_ROMANEIO"), number},
-        {QStringLiteral("NOTA_SAIDA"), number},
-        {QStringLiteral("DATA_EMISSAO"), stamp},
-        {QStringLiteral("DATA_SAIDA"), stamp},
-        {QStringLiteral("DATA_ENTREGA"), stamp},
-        {QStringLiteral("PLACA_VEICULO"), text},
-        {QStringLiteral("CODIGO_SIF"), text},
-        {QStringLiteral("CODIGO_PRODUTO"), number},
-        {QStringLiteral("DESCRICAO_PRODUTO"), text},
-        {QStringLiteral("DATA_ABATE"), stamp},
-        {QStringLiteral("DATA_VALIDADE"), stamp},
-        {QStringLiteral("DATA_PRODUCAO"), stamp},
-        {QStringLiteral("RASTREABILIDADE"), text},
-        {QStringLiteral("QUANTIDADE"), number},
-        {QStringLiteral("PESO_LIQUIDO"), number},
-        {QStringLiteral("PESO_BRUTO"), number},
+        r209Column(QStringLiteral("SEQUENCIAL_PEDIDO")),
+        r209Column(QStringLiteral("SEQUENCIAL_ROMANEIO")),
+        r209Column(QStringLiteral("NOTA_SAIDA")),
+        r209Column(QStringLiteral("DATA_EMISSAO")),
+        r209Column(QStringLiteral("DATA_SAIDA")),
+        r209Column(QStringLiteral("DATA_ENTREGA")),
+        r209Column(QStringLiteral("PLACA_VEICULO")),
+        r209Column(QStringLiteral("CODIGO_SIF")),
+        r209Column(QStringLiteral("CODIGO_PRODUTO")),
+        r209Column(QStringLiteral("DESCRICAO_PRODUTO")),
+        r209Column(QStringLiteral("DATA_ABATE")),
+        r209Column(QStringLiteral("DATA_VALIDADE")),
+        r209Column(QStringLiteral("DATA_PRODUCAO")),
+        r209Column(QStringLiteral("RASTREABILIDADE")),
+        r209Column(QStringLiteral("QUANTIDADE")),
+        r209Column(QStringLiteral("PESO_LIQUIDO")),
+        r209Column(QStringLiteral("PESO_BRUTO")),
         {QStringLiteral("DENTRO_VALIDADE"), text},
     };
     return columns;
