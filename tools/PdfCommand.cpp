@@ -53,11 +53,11 @@ int runPdf(const QStringList &arguments)
     r209::R209FormValues form;
     r209::SessionTransaction::run(connection, r209::SessionTransaction::Snapshot::Shared, [&] {
         dataSet = r209::R209Query::open(connection, parameters);
-        form.company = CompanyCaption::of(connection, parameters.codigoEmpresa);
+        form.companyCaption = CompanyCaption::of(connection, parameters.codigoEmpresa);
         r209::R209SessionServices::read(connection, facts, true);
     });
-    form.initialDate = parameters.dataInicial.toString(QStringLiteral("dd/MM/yyyy"));
-    form.finalDate = parameters.dataFinal.toString(QStringLiteral("dd/MM/yyyy"));
+    form.initialDateCaption = parameters.dataInicial.toString(QStringLiteral("dd/MM/yyyy"));
+    form.finalDateCaption = parameters.dataFinal.toString(QStringLiteral("dd/MM/yyyy"));
     form.manifest = parameters.sequencialRomaneio;
     form.manifestTyped = request.manifestTyped();
     form.order = parameters.sequencialPedido;

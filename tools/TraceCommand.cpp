@@ -55,10 +55,11 @@ r209::LotTraceCriteria criteriaOf(const ToolOptions &options, double company)
 }
 
 void writePdf(const ToolOutput &output, const r209::MemoryDataSetRows &rows, const QString &outFile,
-              const r209::LotTraceCriteria &criteria, const QString &company, const QString &user, bool newPagePerCustomer)
+              const r209::LotTraceCriteria &criteria, const QString &companyCaption, const QString &user,
+              bool newPagePerCustomer)
 {
     r209::LotTraceReport report;
-    report.prepare(company, r209::LotTraceCaptions::criteria(criteria), user, newPagePerCustomer);
+    report.prepare(companyCaption, r209::LotTraceCaptions::criteria(criteria), user, newPagePerCustomer);
     const r209::LotTraceRows reportRows(rows);
     r209::engine::ReportRun run(report.report(), reportRows);
     // Pages written to the file need not stay in memory.
@@ -104,19 +105,20 @@ int runTrace(const QStringList &arguments)
     // snapshot.
     r209::MemoryDataSet dataSet;
     QString user;
-    QString company;
+    QString companyCaption;
     r209::SessionTransaction::run(connection, r209::SessionTransaction::Snapshot::Shared, [&] {
         criteria.today = r209::GetDataHoraServidor(connection).date();
         dataSet = r209::LotTraceQuery::open(connection, criteria);
         user = r209::GetUsuarioBanco(connection);
         if (pdf)
-            company = CompanyCaption::of(connection, criteria.company);
+            companyCaption = CompanyCaption::of(connection, criteria.company);
     });
     const r209::MemoryDataSetRows rows(dataSet);
     if (outFile.isEmpty()) {
         output.csv(rows, r209::LotTraceQuery::columnNames());
     } else if (pdf) {
-        writePdf(output, rows, outFile, criteria, company, user, options.flag(QStringLiteral("new-page-per-customer")));
+        writePdf(output, rows, outFile, criteria, companyCaption, user,
+                 options.flag(QStringLiteral("new-page-per-customer")));
     } else {
         r209::engine::DocumentInfo info;
         info.title = r209::LotTraceTable::title();

@@ -131,9 +131,9 @@ int main(int argc, char **argv)
     const r209::engine::RowSource &rows = *source;
 
     r209::R209FormValues form;
-    form.company = QStringLiteral("( 01) Frigorífico Benchmark");
-    form.initialDate = QStringLiteral("01/03/2024");
-    form.finalDate = QStringLiteral("31/03/2024");
+    form.companyCaption = QStringLiteral("( 01) Frigorífico Benchmark");
+    form.initialDateCaption = QStringLiteral("01/03/2024");
+    form.finalDateCaption = QStringLiteral("31/03/2024");
     r209::R209SessionServices services;
     services.logotipoEmpresa = [] {
         QImage logo(300, 134, QImage::Format_RGB32);

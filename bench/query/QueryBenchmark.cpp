@@ -109,22 +109,8 @@ void applyPragmas(r209::DatabaseConnection &connection, const QStringList &argum
 r209::MemoryDataSet openStatement(r209::DatabaseConnection &connection, const QString &text,
                                   const r209::R209Parameters &parameters)
 {
-    QList<QMetaType> types;
-    for (const char *kind : {"d", "d", "d", "t", "t", "t", "s", "s", "s", "s", "s", "d", "s", "t", "t", "t", "s", "d",
-                             "d", "d", ""}) {
-        types.append(kind[0] == 'd'   ? QMetaType(QMetaType::Double)
-                     : kind[0] == 't' ? QMetaType(QMetaType::QDateTime)
-                     : kind[0] == 's' ? QMetaType(QMetaType::QString)
-                                      : QMetaType());
-    }
-    return r209::SessionTransaction::read(
-        connection, text,
-        {{QStringLiteral(":CODIGO_EMPRESA"), parameters.codigoEmpresa},
-         {QStringLiteral(":DATA_INICIAL"), parameters.dataInicial.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))},
-         {QStringLiteral(":DATA_FINAL"), parameters.dataFinal.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))},
-         {QStringLiteral(":SEQUENCIAL_PEDIDO"), parameters.sequencialPedido},
-         {QStringLiteral(":SEQUENCIAL_ROMANEIO"), parameters.sequencialRomaneio}},
-        types);
+    return r209::SessionTransaction::read(connection, text, r209::R209Query::bindings(parameters),
+                                          r209::ResultColumn::types(r209::R209Query::columns()));
 }
 
 // Every value with its type, one row per line, to compare two statements' rows.
@@ -149,13 +135,13 @@ void explain(const QString &folder, double company, const QStringList &arguments
     r209::TGlobal_Library library;
     connect(library, folder, company);
     const QString text = statementText(arguments);
-    QList<r209::StatementBinding> bindings;
-    for (const char *name : {":CODIGO_EMPRESA", ":SEQUENCIAL_ROMANEIO", ":SEQUENCIAL_PEDIDO"})
-        bindings.append({QString::fromLatin1(name), company});
-    bindings.append({QStringLiteral(":DATA_INICIAL"), QStringLiteral("2000-01-01 00:00:00")});
-    bindings.append({QStringLiteral(":DATA_FINAL"), QStringLiteral("2000-01-01 00:00:00")});
-    const r209::MemoryDataSet plan =
-        r209::SessionTransaction::read(library.DBXConnection(), QStringLiteral("EXPLAIN QUERY PLAN ") + text, bindings);
+    // A plan takes any values; these are the ones earlier plans were read with.
+    r209::R209Parameters parameters;
+    parameters.codigoEmpresa = company;
+    parameters.dataInicial = parameters.dataFinal = QDate(2000, 1, 1);
+    parameters.sequencialRomaneio = parameters.sequencialPedido = company;
+    const r209::MemoryDataSet plan = r209::SessionTransaction::read(
+        library.DBXConnection(), QStringLiteral("EXPLAIN QUERY PLAN ") + text, r209::R209Query::bindings(parameters));
     for (qsizetype row = 0; row < plan.rowCount(); ++row)
         std::printf("%3d %3d  %s\n", plan.value(row, 0).toInt(), plan.value(row, 1).toInt(),
                     plan.value(row, 3).toString().toUtf8().constData());

@@ -1,6 +1,8 @@
 #include "reports/lottrace/LotTraceQuery.h"
 
 #include "reports/lottrace/LotCode.h"
+#include "reports/lottrace/LotTraceStatements.h"
+#include "reports/r209/R209Query.h"
 #include "reports/r209/R209Statements.h"
 #include "session/DatabaseConnection.h"
 #include "base/DateTimeValue.h"
@@ -14,59 +16,80 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace r209 {
+
+namespace {
+
+// A column the R209 report has too, typed as R209Query types it.
+ResultColumn r209Column(const QString &name)
+{
+    const QList<ResultColumn> &columns = R209Query::columns();
+    const auto found = std::find_if(columns.begin(), columns.end(), [&](const ResultColumn &c) { return c.name == name; });
+    if (found == columns.end())
+        throw Error(QStringLiteral("Coluna %1 ausente do relatório R209.").arg(name));
+    return *found;
+}
+
+} // namespace
+
+const QList<ResultColumn> &LotTraceQuery::columns()
+{
+    const QMetaType number(QMetaType::Double);
+    const QMetaType stamp(QMetaType::QDateTime);
+    const QMetaType text(QMetaType::QString);
+    static const QList<ResultColumn> columns{
+        {QStringLiteral("CODIGO_CLIENTE"), number},
+        {QStringLiteral("RAZAO_SOCIAL"), text},
+        r209Column(QStringLiteral("CLIENTE_CNPJ")),
+        r209Column(QStringLiteral("CLIENTE_IE_RG")),
+        {QStringLiteral("CLIENTE_CEP"), text},
+        {QStringLiteral("CLIENTE_ENDERECO"), text},
+        {QStringLiteral("CLIENTE_NUMERO"), text},
+        {QStringLiteral("CLIENTE_CIDADE"), text},
+        {QStringLiteral("CLIENTE_UF"), text},
+        {QStringLiteral("DATA_FATURAMENTO"), stamp},
+        r209Column(QStringLiteral("SEQUENCIAL_PEDIDO")),
+        r209Column(QStringLiteral("SEQUENCIAL_ROMANEIO")),
+        r209Column(QStringLiteral("NOTA_SAIDA")),
+        r209Column(QStringLiteral("DATA_EMISSAO")),
+        r209Column(QStringLiteral("DATA_SAIDA")),
+        r209Column(QStringLiteral("DATA_ENTREGA")),
+        r209Column(QStringLiteral("PLACA_VEICULO")),
+        r209Column(QStringLiteral("CODIGO_SIF")),
+        r209Column(QStringLiteral("CODIGO_PRODUTO")),
+        r209Column(QStringLiteral("DESCRICAO_PRODUTO")),
+        r209Column(QStringLiteral("DATA_ABATE")),
+        r209Column(QStringLiteral("DATA_VALIDADE")),
+        r209Column(QStringLiteral("DATA_PRODUCAO")),
+        r209Column(QStringLiteral("RASTREABILIDADE")),
+        r209Column(QStringLiteral("QUANTIDADE")),
+        r209Column(QStringLiteral("PESO_LIQUIDO")),
+        r209Column(QStringLiteral("PESO_BRUTO")),
+        {QStringLiteral("DENTRO_VALIDADE"), text},
+    };
+    return columns;
+}
 
 const QStringList &LotTraceQuery::columnNames()
 {
-    static const QStringList names{
-        QStringLiteral("CODIGO_CLIENTE"),   QStringLiteral("RAZAO_SOCIAL"),      QStringLiteral("CLIENTE_CNPJ"),
-        QStringLiteral("CLIENTE_IE_RG"),    QStringLiteral("CLIENTE_CEP"),       QStringLiteral("CLIENTE_ENDERECO"),
-        QStringLiteral("CLIENTE_NUMERO"),   QStringLiteral("CLIENTE_CIDADE"),    QStringLiteral("CLIENTE_UF"),
-        QStringLiteral("DATA_FATURAMENTO"), QStringLiteral("SEQUENCIAL_PEDIDO"), QStringLiteral("SEQUENCIAL_ROMANEIO"),
-        QStringLiteral("NOTA_SAIDA"),       QStringLiteral("DATA_EMISSAO"),      QStringLiteral("DATA_SAIDA"),
-        QStringLiteral("DATA_ENTREGA"),     QStringLiteral("PLACA_VEICULO"),     QStringLiteral("CODIGO_SIF"),
-        QStringLiteral("CODIGO_PRODUTO"),   QStringLiteral("DESCRICAO_PRODUTO"), QStringLiteral("DATA_ABATE"),
-        QStringLiteral("DATA_VALIDADE"),    QStringLiteral("DATA_PRODUCAO"),     QStringLiteral("RASTREABILIDADE"),
-        QStringLiteral("QUANTIDADE"),       QStringLiteral("PESO_LIQUIDO"),      QStringLiteral("PESO_BRUTO"),
-        QStringLiteral("DENTRO_VALIDADE"),
-    };
+    static const QStringList names = ResultColumn::names(columns());
     return names;
 }
 
 namespace {
 
-const QString Folder = QStringLiteral(":/reports/lottrace/sql");
-
-// The types of the columns, by position: the columns R209 has too are typed
-// as R209Query types them.
-const QList<QMetaType> &declaredTypes()
-{
-    const QMetaType number(QMetaType::Double);
-    const QMetaType stamp(QMetaType::QDateTime);
-    const QMetaType text(QMetaType::QString);
-    static const QList<QMetaType> types{
-        number, text,   text,   text,   text,   text,   text,   text,   text,   stamp,
-        number, number, number, stamp,  stamp,  stamp,  text,   text,   number, text,
-        stamp,  stamp,  stamp,  text,   number, number, number, text,
-    };
-    return types;
-}
-
-// Day texts as the windows compare them: the first day in, the day after
-// the last one out. An open end reaches past any stored date.
-QString dayText(const QDate &day)
-{
-    return day.toString(QStringLiteral("yyyy-MM-dd"));
-}
-
+// The windows compare as the database's date-time text: the first day in,
+// the day after the last one out. An open end reaches past any stored date.
 QString windowStart(const QDate &from)
 {
-    return from.isValid() ? dayText(from) : QStringLiteral("0001-01-01");
+    return DateTimeValue::toDatabaseText(from.isValid() ? from : QDate(1, 1, 1));
 }
 
 QString windowEnd(const QDate &to)
 {
-    return to.isValid() ? dayText(to.addDays(1)) : QStringLiteral("9999-12-31");
+    return DateTimeValue::toDatabaseText(to.isValid() ? to.addDays(1) : QDate(9999, 12, 31));
 }
 
 QString jsonText(const QJsonArray &array)
@@ -74,7 +97,8 @@ QString jsonText(const QJsonArray &array)
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
-// The days as a PostgreSQL array literal (plain digits and dashes).
+// The days as a PostgreSQL array literal (digits, dashes, colons and a blank
+// in each: no quotes needed).
 QString arrayText(const QJsonArray &days)
 {
     QStringList texts;
@@ -119,9 +143,10 @@ Prepared prepare(DatabaseConnection &connection, const LotTraceCriteria &criteri
         const LotCode code = LotCode::parse(printed);
         codes.append(code.text());
         for (const QDate &day : code.slaughterDays()) {
-            if (!slaughterDays.contains(dayText(day))) {
-                slaughterDays.append(dayText(day));
-                slaughterEnds.append(dayText(day.addDays(1)));
+            const QString start = DateTimeValue::toDatabaseText(day);
+            if (!slaughterDays.contains(start)) {
+                slaughterDays.append(start);
+                slaughterEnds.append(DateTimeValue::toDatabaseText(day.addDays(1)));
             }
         }
     }
@@ -141,7 +166,7 @@ Prepared prepare(DatabaseConnection &connection, const LotTraceCriteria &criteri
     prepared.today = today;
     prepared.product = product;
     LotTraceQuery::Statement &search = prepared.search;
-    search.text = SqlCatalog::text(Folder, dialect, candidates);
+    search.text = SqlCatalog::text(LotTraceStatements::Folder, dialect, candidates);
     search.bindings = {
         {QStringLiteral(":CODIGOS"), jsonText(codes)},
         // A JSON array for SQLite's json_each; for the server array literals
@@ -176,7 +201,7 @@ LotTraceQuery::Statement LotTraceQuery::statement(DatabaseConnection &connection
     const QString candidates = dialect == SqlDialect::Sqlite ? QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')
                                                              : QLatin1Char('{') + ids.join(QLatin1Char(',')) + QLatin1Char('}');
     Statement statement;
-    statement.text = SqlCatalog::assembled({Folder, R209Statements::Folder}, dialect, QStringLiteral("lottrace_linhas"));
+    statement.text = SqlCatalog::assembled({LotTraceStatements::Folder, R209Statements::Folder}, dialect, QStringLiteral("lottrace_linhas"));
     statement.bindings = search.bindings;
     statement.bindings += QList<StatementBinding>{
         {QStringLiteral(":CANDIDATOS"), candidates},
@@ -192,7 +217,7 @@ LotTraceQuery::Statement LotTraceQuery::statement(DatabaseConnection &connection
         {QStringLiteral(":FILTRA_PRODUCAO"), criteria.hasProductionWindow() ? 1 : 0},
         {QStringLiteral(":SO_VALIDOS"), criteria.unexpiredOnly ? 1 : 0},
         {QStringLiteral(":PRODUTO"), prepared.product},
-        {QStringLiteral(":HOJE"), dayText(prepared.today)},
+        {QStringLiteral(":HOJE"), DateTimeValue::toDatabaseText(prepared.today)},
     };
     return statement;
 }
@@ -204,7 +229,8 @@ MemoryDataSet LotTraceQuery::open(DatabaseConnection &connection, const LotTrace
     MemoryDataSet rows;
     SessionTransaction::run(connection, SessionTransaction::Snapshot::Shared, [&] {
         const Statement lines = statement(connection, criteria);
-        rows = SessionTransaction::read(connection, lines.text, lines.bindings, declaredTypes());
+        static const QList<QMetaType> types = ResultColumn::types(columns());
+        rows = SessionTransaction::read(connection, lines.text, lines.bindings, types);
     });
     return rows;
 }

@@ -2,6 +2,7 @@
 
 #include "reports/lottrace/LotTraceCriteria.h"
 #include "dataset/MemoryDataSet.h"
+#include "dataset/ResultColumn.h"
 #include "dataset/StatementBinding.h"
 
 #include <QStringList>
@@ -18,7 +19,9 @@ class DatabaseConnection;
 class LotTraceQuery
 {
 public:
-    // The 28 result columns, in order, upper case.
+    // The 28 result columns, in order, upper case, with their types.
+    static const QList<ResultColumn> &columns();
+    // Their names.
     static const QStringList &columnNames();
     // Throws r209::Error: criteria without a code or a slaughter or
     // production window, a code LotCode refuses, a company the user may not

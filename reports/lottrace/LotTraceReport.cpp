@@ -23,19 +23,20 @@ T &element(engine::Report &report, const QString &name)
 LotTraceReport::LotTraceReport()
 {
     LotTraceLayout::build(m_report);
-    m_company = &element<engine::LabelElement>(m_report, QStringLiteral("txtEmpresa"));
-    m_criteria = &element<engine::LabelElement>(m_report, QStringLiteral("txtCriterios"));
-    m_user = &element<engine::LabelElement>(m_report, QStringLiteral("txtNomeUsuario"));
+    m_companyLabel = &element<engine::LabelElement>(m_report, QStringLiteral("txtEmpresa"));
+    m_criteriaLabel = &element<engine::LabelElement>(m_report, QStringLiteral("txtCriterios"));
+    m_userLabel = &element<engine::LabelElement>(m_report, QStringLiteral("txtNomeUsuario"));
     m_mark = &element<engine::LabelElement>(m_report, QStringLiteral("lblValidade"));
     m_customer = m_report.group(QStringLiteral("grpCliente"));
     m_report.setBeforeDetailPrint([this](const engine::RowSource &rows, qsizetype row) { beforeDetail(rows, row); });
 }
 
-void LotTraceReport::prepare(const QString &company, const QString &criteria, const QString &user, bool newPagePerCustomer)
+void LotTraceReport::prepare(const QString &companyCaption, const QString &criteriaCaption, const QString &user,
+                             bool newPagePerCustomer)
 {
-    m_company->setCaption(company);
-    m_criteria->setCaption(criteria);
-    m_user->setCaption(user.isEmpty() ? QString() : QStringLiteral("Usuário: ") + user);
+    m_companyLabel->setCaption(companyCaption);
+    m_criteriaLabel->setCaption(criteriaCaption);
+    m_userLabel->setCaption(user.isEmpty() ? QString() : QStringLiteral("Usuário: ") + user);
     m_report.documentInfo().author = user;
     m_customer->setNewPage(newPagePerCustomer);
 }

@@ -16,7 +16,7 @@ class RowSource;
 // mark of each line (from the query's DENTRO_VALIDADE).
 //
 //     LotTraceReport report;
-//     report.prepare(company, LotTraceCaptions::criteria(criteria), user, newPage);
+//     report.prepare(companyCaption, LotTraceCaptions::criteria(criteria), user, newPage);
 //     engine::ReportRun run(report.report(), LotTraceRows(dataSet));
 class LotTraceReport
 {
@@ -27,17 +27,18 @@ public:
 
     engine::Report &report() { return m_report; }
 
-    // Before a run: the company as the form lists it, the criteria text,
-    // the user (footer and files' author), one page per customer.
-    void prepare(const QString &company, const QString &criteria, const QString &user, bool newPagePerCustomer);
+    // Before a run: the company as the form lists it, the criteria as
+    // LotTraceCaptions writes them, the user (footer and files' author), one
+    // page per customer.
+    void prepare(const QString &companyCaption, const QString &criteriaCaption, const QString &user, bool newPagePerCustomer);
 
 private:
     void beforeDetail(const engine::RowSource &rows, qsizetype row);
 
     engine::Report m_report;
-    engine::LabelElement *m_company = nullptr;
-    engine::LabelElement *m_criteria = nullptr;
-    engine::LabelElement *m_user = nullptr;
+    engine::LabelElement *m_companyLabel = nullptr;
+    engine::LabelElement *m_criteriaLabel = nullptr;
+    engine::LabelElement *m_userLabel = nullptr;
     engine::Element *m_mark = nullptr;
     engine::Group *m_customer = nullptr;
     int m_withinExpiry = -2; // field index, looked up on first use

@@ -1,5 +1,6 @@
 #include "reports/lottrace/LotTraceSearches.h"
 
+#include "reports/lottrace/LotTraceStatements.h"
 #include "reports/r209/R209Statements.h"
 #include "session/DatabaseConnection.h"
 #include "base/SqlDialect.h"
@@ -8,15 +9,9 @@
 
 namespace r209 {
 
-namespace {
-
-const QString Folder = QStringLiteral(":/reports/lottrace/sql");
-
-} // namespace
-
 QString LotTraceSearches::codes(DatabaseConnection &connection, double company, const QDate &from, const QDate &to)
 {
-    QString statement = SqlCatalog::assembled({Folder, R209Statements::Folder}, connection.dialect(),
+    QString statement = SqlCatalog::assembled({LotTraceStatements::Folder, R209Statements::Folder}, connection.dialect(),
                                               QStringLiteral("lottrace_pesquisa_rastreabilidade"));
     // The shared parts name the company as a bound value; the search dialog
     // runs its text as it is, so the company is written in like the days.
@@ -29,7 +24,7 @@ QString LotTraceSearches::codes(DatabaseConnection &connection, double company, 
 
 QString LotTraceSearches::products(DatabaseConnection &connection)
 {
-    return SqlCatalog::text(Folder, connection.dialect(), QStringLiteral("lottrace_pesquisa_produto"));
+    return SqlCatalog::text(LotTraceStatements::Folder, connection.dialect(), QStringLiteral("lottrace_pesquisa_produto"));
 }
 
 } // namespace r209

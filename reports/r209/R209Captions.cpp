@@ -2,19 +2,20 @@
 
 namespace r209 {
 
-QString R209Captions::companyText(qint64 code, const QString &razaoSocial)
+QString R209Captions::company(qint64 company, const QString &name)
 {
     QString digits;
-    if (code >= 100 || code <= -100)
+    if (company >= 100 || company <= -100)
         digits = QStringLiteral("###");
     else
-        digits = (code < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + QStringLiteral("%1").arg(qAbs(code), 2, 10, QLatin1Char('0'));
-    return QStringLiteral("(") + digits + QStringLiteral(") ") + razaoSocial;
+        digits = (company < 0 ? QStringLiteral("-") : QStringLiteral(" "))
+                 + QStringLiteral("%1").arg(qAbs(company), 2, 10, QLatin1Char('0'));
+    return QStringLiteral("(") + digits + QStringLiteral(") ") + name;
 }
 
-QString R209Captions::period(const QString &initialDate, const QString &finalDate)
+QString R209Captions::period(const QString &initialDateCaption, const QString &finalDateCaption)
 {
-    return initialDate + QStringLiteral(" à ") + finalDate;
+    return initialDateCaption + QStringLiteral(" à ") + finalDateCaption;
 }
 
 QString R209Captions::numberFilter(double value, const QString &typed)

@@ -5,7 +5,8 @@
 namespace r209 {
 
 // What the report's print-time handlers read from the parameter form, as
-// the form shows it at that moment. The form implements it over its
+// the form shows it at that moment: the texts of its controls, which become
+// the header's captions, and the two numbers. The form implements it over its
 // controls; the command line and tests over plain values (R209FormValues).
 class R209FormFields
 {

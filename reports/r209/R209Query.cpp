@@ -3,44 +3,51 @@
 
 #include "session/DatabaseConnection.h"
 #include "base/DateTimeValue.h"
-#include "base/Error.h"
 #include "session/SqlCatalog.h"
 #include "session/SessionTransaction.h"
 
-#include <QDateTime>
-
 namespace r209 {
 
-const QStringList &R209Query::columnNames()
-{
-    static const QStringList names{
-        QStringLiteral("SEQUENCIAL_PEDIDO"), QStringLiteral("SEQUENCIAL_ROMANEIO"), QStringLiteral("NOTA_SAIDA"),
-        QStringLiteral("DATA_EMISSAO"),      QStringLiteral("DATA_SAIDA"),          QStringLiteral("DATA_ENTREGA"),
-        QStringLiteral("CLIENTE_CNPJ"),      QStringLiteral("CLIENTE_IE_RG"),       QStringLiteral("CLIENTE_DESCRICAO"),
-        QStringLiteral("PLACA_VEICULO"),     QStringLiteral("CODIGO_SIF"),          QStringLiteral("CODIGO_PRODUTO"),
-        QStringLiteral("DESCRICAO_PRODUTO"), QStringLiteral("DATA_ABATE"),          QStringLiteral("DATA_VALIDADE"),
-        QStringLiteral("DATA_PRODUCAO"),     QStringLiteral("RASTREABILIDADE"),     QStringLiteral("QUANTIDADE"),
-        QStringLiteral("PESO_LIQUIDO"),      QStringLiteral("PESO_BRUTO"),          QStringLiteral("QUEBRA_PRODUTO"),
-    };
-    return names;
-}
-
-namespace {
-
-// The types the report pipeline declares for the columns, by position;
-// QUEBRA_PRODUTO is the 64-bit integer SQLite gives, on every driver (the
-// PostgreSQL driver would hand bigint over as unsigned).
-const QList<QMetaType> &declaredTypes()
+const QList<ResultColumn> &R209Query::columns()
 {
     const QMetaType number(QMetaType::Double);
     const QMetaType stamp(QMetaType::QDateTime);
     const QMetaType text(QMetaType::QString);
-    static const QList<QMetaType> types{
-        number, number, number, stamp,  stamp,  stamp,  text,   text,   text, text, text,
-        number, text,   stamp,  stamp,  stamp,  text,   number, number, number, QMetaType(QMetaType::LongLong),
+    static const QList<ResultColumn> columns{
+        {QStringLiteral("SEQUENCIAL_PEDIDO"), number},
+        {QStringLiteral("SEQUENCIAL_ROMANEIO"), number},
+        {QStringLiteral("NOTA_SAIDA"), number},
+        {QStringLiteral("DATA_EMISSAO"), stamp},
+        {QStringLiteral("DATA_SAIDA"), stamp},
+        {QStringLiteral("DATA_ENTREGA"), stamp},
+        {QStringLiteral("CLIENTE_CNPJ"), text},
+        {QStringLiteral("CLIENTE_IE_RG"), text},
+        {QStringLiteral("CLIENTE_DESCRICAO"), text},
+        {QStringLiteral("PLACA_VEICULO"), text},
+        {QStringLiteral("CODIGO_SIF"), text},
+        {QStringLiteral("CODIGO_PRODUTO"), number},
+        {QStringLiteral("DESCRICAO_PRODUTO"), text},
+        {QStringLiteral("DATA_ABATE"), stamp},
+        {QStringLiteral("DATA_VALIDADE"), stamp},
+        {QStringLiteral("DATA_PRODUCAO"), stamp},
+        {QStringLiteral("RASTREABILIDADE"), text},
+        {QStringLiteral("QUANTIDADE"), number},
+        {QStringLiteral("PESO_LIQUIDO"), number},
+        {QStringLiteral("PESO_BRUTO"), number},
+        // The 64-bit integer SQLite gives, on every driver (the PostgreSQL
+        // driver would hand bigint over as unsigned).
+        {QStringLiteral("QUEBRA_PRODUTO"), QMetaType(QMetaType::LongLong)},
     };
-    return types;
+    return columns;
 }
+
+const QStringList &R209Query::columnNames()
+{
+    static const QStringList names = ResultColumn::names(columns());
+    return names;
+}
+
+namespace {
 
 // Dates compare as the database's text; a bound QDate would not match it.
 QVariant dayText(const QDate &day)
@@ -50,17 +57,22 @@ QVariant dayText(const QDate &day)
 
 } // namespace
 
-MemoryDataSet R209Query::open(DatabaseConnection &connection, const R209Parameters &parameters)
+QList<StatementBinding> R209Query::bindings(const R209Parameters &parameters)
 {
-    const QString text = SqlCatalog::assembled({R209Statements::Folder}, connection.dialect(), QStringLiteral("r209_relatorio"));
-    const QList<StatementBinding> bindings{
+    return {
         {QStringLiteral(":CODIGO_EMPRESA"), parameters.codigoEmpresa},
         {QStringLiteral(":DATA_INICIAL"), dayText(parameters.dataInicial)},
         {QStringLiteral(":DATA_FINAL"), dayText(parameters.dataFinal)},
         {QStringLiteral(":SEQUENCIAL_PEDIDO"), parameters.sequencialPedido},
         {QStringLiteral(":SEQUENCIAL_ROMANEIO"), parameters.sequencialRomaneio},
     };
-    return SessionTransaction::read(connection, text, bindings, declaredTypes());
+}
+
+MemoryDataSet R209Query::open(DatabaseConnection &connection, const R209Parameters &parameters)
+{
+    const QString text = SqlCatalog::assembled({R209Statements::Folder}, connection.dialect(), QStringLiteral("r209_relatorio"));
+    static const QList<QMetaType> types = ResultColumn::types(columns());
+    return SessionTransaction::read(connection, text, bindings(parameters), types);
 }
 
 } // namespace r209

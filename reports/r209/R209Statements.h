@@ -5,7 +5,8 @@
 namespace r209 {
 
 // Where the R209 report keeps its statements: resources of the report's
-// library, one folder per dialect (reports/r209/sql/<dialect>/ in the tree).
+// library, a statement folder as SqlCatalog reads it (reports/r209/sql/ in
+// the tree).
 struct R209Statements
 {
     static inline const QString Folder = QStringLiteral(":/reports/r209/sql");

@@ -149,7 +149,7 @@ private slots:
         QTest::newRow("to_char sign position") << QStringLiteral("to_char") << list({42.0, QStringLiteral("0000")}) << QVariant(QStringLiteral(" 0042")) << QString();
         QTest::newRow("to_char negative") << QStringLiteral("to_char") << list({-42.0, QStringLiteral("9999")}) << QVariant(QStringLiteral("  -42")) << QString();
         QTest::newRow("to_char does not fit") << QStringLiteral("to_char") << list({100.0, QStringLiteral("09")}) << QVariant(QStringLiteral("###")) << QString();
-        QTest::newRow("user") << QStringLiteral("user") << QVariantList() << QVariant(FixtureDatabase::User.toUpper()) << QString();
+        QTest::newRow("user") << QStringLiteral("usuario") << QVariantList() << QVariant(FixtureDatabase::User.toUpper()) << QString();
         QTest::newRow("permission granted") << QStringLiteral("permissao_empresa") << list({1}) << QVariant(1LL) << QString();
         QTest::newRow("permission of another user") << QStringLiteral("permissao_empresa") << list({2}) << QVariant(0LL) << QString();
         QTest::newRow("permission missing") << QStringLiteral("permissao_empresa") << list({3}) << QVariant(0LL) << QString();
@@ -231,7 +231,7 @@ private slots:
         const QString error = errorOf([&] { db.createAgain(QStringLiteral("B"), QStringLiteral("b")); });
         QVERIFY2(error.contains(QStringLiteral("já contém")), qPrintable(error));
         // The database is as it was: its user still logs on.
-        QCOMPARE(valueOf(db, db.routine(QStringLiteral("user")) + QStringLiteral("()")).toString(), FixtureDatabase::User);
+        QCOMPARE(valueOf(db, db.routine(QStringLiteral("usuario")) + QStringLiteral("()")).toString(), FixtureDatabase::User);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "session/ConnectionParams.h"
 #include "base/Error.h"
 #include "session/LibrarySettings.h"
+#include "session/SqlCatalog.h"
 #include "session/TGlobal_Library.h"
 
 #include <QCoreApplication>
@@ -489,11 +490,8 @@ void FixtureDatabase::createAgain(const QString &user, const QString &password) 
 
 QString FixtureDatabase::routine(const QString &name) const
 {
-    if (m_backend == Backend::Server)
-        return QStringLiteral("zovek.") + (name == QLatin1String("user") ? QStringLiteral("usuario") : name);
-    static const QStringList unprefixed{QStringLiteral("user"), QStringLiteral("sysdate"), QStringLiteral("to_number"),
-                                        QStringLiteral("to_char")};
-    return unprefixed.contains(name) ? name : QStringLiteral("zovek_") + name;
+    return r209::SqlCatalog::routine(m_backend == Backend::Server ? r209::SqlDialect::PostgreSql : r209::SqlDialect::Sqlite,
+                                     name);
 }
 
 r209::MemoryDataSet FixtureDatabase::readDeclared(const QString &declared, const QStringList &stored)

@@ -118,9 +118,8 @@ public:
     // would; throws r209::Error.
     void createAgain(const QString &user, const QString &password) const;
     // How a statement of this backend calls the ERP routine `name`, given by
-    // its embedded name without the zovek_ prefix ("formata_cnpj", "user",
-    // "to_number"): a plain function on the embedded database, a function of
-    // schema zovek on the server.
+    // its name in the server's schema zovek ("formata_cnpj", "usuario",
+    // "to_number"), as the library's statements call it (SqlCatalog::routine).
     QString routine(const QString &name) const;
     // The values `stored` (SQL literals) of a temporary column declared
     // `declared` ("NUMBER(4,0)", "DATE", "INTEGER", "REAL", "TEXT"), read back

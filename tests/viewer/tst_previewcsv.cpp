@@ -111,9 +111,9 @@ void PreviewCsvTest::savedFilesMatchTheCommandLine()
     });
     const MemoryDataSetRows rows(dataSet);
     R209FormValues form;
-    form.company = QStringLiteral("( 01) Demo");
-    form.initialDate = m_from.toString(QStringLiteral("dd/MM/yyyy"));
-    form.finalDate = m_to.toString(QStringLiteral("dd/MM/yyyy"));
+    form.companyCaption = QStringLiteral("( 01) Demo");
+    form.initialDateCaption = m_from.toString(QStringLiteral("dd/MM/yyyy"));
+    form.finalDateCaption = m_to.toString(QStringLiteral("dd/MM/yyyy"));
     R209Report report(form, R209SessionServices::of(facts));
 
     AnsweredPreview preview;

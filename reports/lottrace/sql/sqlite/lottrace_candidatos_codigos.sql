@@ -1,12 +1,13 @@
 -- Candidate lot entries of printed codes (CODIGOS, a JSON array of them)
 -- for the lot recall trace. A code is the text a production table item
 -- stores, or is made from a SIF and a slaughter day, which DIAS_ABATE holds
--- as a JSON array of the days it may stand for (YYYY-MM-DD). Made of a day,
--- the code is that of lots slaughtered that day, or of quartered lots whose
--- quartering records name a slaughter of that day. The trace keeps only the
--- lots whose worked out code is one of the codes. CROSS JOIN keeps the
--- order written, from the codes and days into the indexes, which SQLite
--- would otherwise turn round into a scan of the quartering records.
+-- as a JSON array of the days it may stand for (each at midnight, as the
+-- stored dates write it). Made of a day, the code is that of lots
+-- slaughtered that day, or of quartered lots whose quartering records name
+-- a slaughter of that day. The trace keeps only the lots whose worked out
+-- code is one of the codes. CROSS JOIN keeps the order written, from the
+-- codes and days into the indexes, which SQLite would otherwise turn round
+-- into a scan of the quartering records.
     SELECT le.id_lote_entrada
       FROM json_each(:CODIGOS) c
            CROSS JOIN zovek_pcp.item_tabela_pcp t

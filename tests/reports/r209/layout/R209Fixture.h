@@ -23,9 +23,9 @@ struct R209Fixture
     R209Fixture()
         : report(form, services())
     {
-        form.company = QStringLiteral("( 01) Frigorífico Teste");
-        form.initialDate = QStringLiteral("05/03/2024");
-        form.finalDate = QStringLiteral("05/03/2024");
+        form.companyCaption = QStringLiteral("( 01) Frigorífico Teste");
+        form.initialDateCaption = QStringLiteral("05/03/2024");
+        form.finalDateCaption = QStringLiteral("05/03/2024");
         form.manifestTyped = QStringLiteral("0");
         form.orderTyped = QStringLiteral("0");
         logo = QImage(40, 20, QImage::Format_RGB32);

@@ -125,7 +125,7 @@ void R209LayoutTest::headerCaptions_data()
     QTest::addColumn<QString>("manifestTyped");
     QTest::addColumn<double>("order");
     QTest::addColumn<QString>("orderTyped");
-    QTest::addColumn<QString>("finalDate");
+    QTest::addColumn<QString>("finalDateCaption");
     QTest::addColumn<QString>("romaneio");
     QTest::addColumn<QString>("pedido");
     QTest::addColumn<QString>("periodo");
@@ -143,13 +143,13 @@ void R209LayoutTest::headerCaptions()
     QFETCH(QString, manifestTyped);
     QFETCH(double, order);
     QFETCH(QString, orderTyped);
-    QFETCH(QString, finalDate);
+    QFETCH(QString, finalDateCaption);
     R209Fixture fixture;
     fixture.form.manifest = manifest;
     fixture.form.manifestTyped = manifestTyped;
     fixture.form.order = order;
     fixture.form.orderTyped = orderTyped;
-    fixture.form.finalDate = finalDate;
+    fixture.form.finalDateCaption = finalDateCaption;
     R209Rows rows;
     addProductLines(rows, 1, QStringLiteral("100"), 1001, 1);
     ReportRun run(fixture.report.ppRelatorio(), rows);
@@ -183,7 +183,7 @@ void R209LayoutTest::companyListText_data()
 void R209LayoutTest::companyListText()
 {
     QFETCH(qint64, code);
-    QTEST(r209::R209Captions::companyText(code, QStringLiteral("Frigorífico X")), "expected");
+    QTEST(r209::R209Captions::company(code, QStringLiteral("Frigorífico X")), "expected");
 }
 
 void R209LayoutTest::fixedTextsOfEveryPage()

@@ -6,6 +6,6 @@
 empresa AS MATERIALIZED (
     SELECT CAST(e.sif AS TEXT) AS sif_texto,
            -- trim() takes off the blank of the sign position of to_char.
-           trim(coalesce(zovek.to_char(e.sif, '0000'), '')) AS sif_rastreio
+           trim(coalesce({{zovek.to_char}}(e.sif, '0000'), '')) AS sif_rastreio
       FROM (SELECT (SELECT x.sif FROM zovek_fis.empresa x WHERE x.codigo_empresa = :CODIGO_EMPRESA) AS sif) e
 )

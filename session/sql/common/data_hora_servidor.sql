@@ -1,0 +1,1 @@
+SELECT {{zovek.sysdate}}() "Data" FROM {{zovek.dual}}

@@ -1,0 +1,1 @@
+select {{zovek.pkg_zovek_get_empresa}}() EMPRESA from {{zovek.dual}}

@@ -1,0 +1,2 @@
+SELECT {{zovek.permissao_empresa}}(:CODIGO_EMPRESA) "PERMITIDA"
+  FROM {{zovek.dual}}

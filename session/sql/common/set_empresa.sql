@@ -1,0 +1,1 @@
+SELECT {{zovek.pkg_zovek_set_empresa}}(:empresa)

@@ -1,0 +1,1 @@
+select {{zovek.usuario}}() "USER" from {{zovek.dual}}

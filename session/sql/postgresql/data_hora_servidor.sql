@@ -1,1 +1,0 @@
-SELECT zovek.sysdate() "Data" FROM zovek.dual

@@ -1,2 +1,0 @@
-SELECT zovek.permissao_empresa(:CODIGO_EMPRESA) "PERMITIDA"
-  FROM zovek.dual

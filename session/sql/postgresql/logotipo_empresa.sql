@@ -1,2 +1,0 @@
-SELECT LOGOTIPO FROM ZOVEK_FIS.EMPRESA
- WHERE CODIGO_EMPRESA = zovek.pkg_zovek_get_empresa()

@@ -1,1 +1,0 @@
-select zovek.usuario() "USER" from zovek.dual

@@ -1,1 +1,0 @@
-SELECT sysdate() "Data" FROM dual

@@ -1,1 +1,0 @@
-select zovek_pkg_zovek_get_empresa() EMPRESA from dual

@@ -1,2 +1,0 @@
-SELECT zovek_permissao_empresa(:CODIGO_EMPRESA) PERMITIDA
-  FROM dual

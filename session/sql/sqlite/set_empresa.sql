@@ -1,1 +1,0 @@
-SELECT zovek_pkg_zovek_set_empresa(:empresa)

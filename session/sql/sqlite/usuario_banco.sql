@@ -1,1 +1,0 @@
-select user() "USER" from dual
