@@ -29,10 +29,7 @@ public:
     QString message() const;
 
     QLineEdit *edit() const { return m_edit; }
-    QToolButton *previousButton() const { return m_previous; }
-    QToolButton *nextButton() const { return m_next; }
     QCheckBox *accents() const { return m_accents; }
-    QToolButton *closeButton() const { return m_close; }
 
 signals:
     // The text or the accent setting changed: search again.

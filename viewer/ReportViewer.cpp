@@ -205,11 +205,6 @@ QScrollBar *ReportViewer::horizontalScrollBar() const
     return m_pageView->horizontalScrollBar();
 }
 
-int ReportViewer::visibleHeight() const
-{
-    return m_pageView->viewport()->height();
-}
-
 std::unique_ptr<QPrintDialog> ReportViewer::createPrintDialog(QPrinter &printer) const
 {
     const int count = std::max(1, pageCount());

@@ -47,8 +47,6 @@ public:
     // viewer's use of them. Drops the pages of an earlier run.
     void setReport(engine::Report *report, const engine::RowSource *rows);
     engine::Report *report() const { return m_run->report(); }
-    // The run the pages come from: find, save and print are its.
-    PreviewRun &previewRun() const { return *m_run; }
 
     // Starts producing the report's pages (see the class comment).
     void PrintToDevices();
@@ -102,10 +100,9 @@ public:
     bool matchesMarked() const { return m_matchesMarked; }
     const ReportFind &find() const { return m_run->find(); }
 
-    // The scroll bars of the page area and the height of its visible part.
+    // The scroll bars of the page area.
     QScrollBar *verticalScrollBar() const;
     QScrollBar *horizontalScrollBar() const;
-    int visibleHeight() const;
 
     // The value of the rows printed at `globalPos` on the page shown, if any.
     std::optional<PreviewDataPoint> dataAt(const QPoint &globalPos) const;

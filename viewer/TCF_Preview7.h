@@ -55,38 +55,60 @@ public:
 
     // What Save offers and writes besides the pages; before Execute().
     void setDocument(const PreviewDocument &document) { m_document = document; }
-    const PreviewDocument &document() const { return m_document; }
 
     // True once the pages of the current showing have been asked for.
     bool Executed = false;
 
-    // Tool bar.
-    QToolBar *ToolBar1 = nullptr;
+    // The controls a caller drives or reads: paging, zoom, print, save,
+    // find, the pages and the status line.
     QToolButton *B_Sair = nullptr;
     QToolButton *B_Imprime = nullptr;
     QToolButton *B_Salvar = nullptr;
-    QToolButton *B_Localizar = nullptr;
-    QAction *ToolButton7 = nullptr;
-    QFrame *Panel4 = nullptr;
-    QFrame *Panel2 = nullptr;
     QLabel *Label2 = nullptr;
     QToolButton *SpeedButton3 = nullptr;
     QToolButton *SpeedButton4 = nullptr;
     TNumEdit *NumEdit1 = nullptr;
     QToolButton *SpeedButton5 = nullptr;
     QToolButton *SpeedButton6 = nullptr;
-    QFrame *Panel3 = nullptr;
     QLabel *Label3 = nullptr;
     QComboBox *AdrockComboBox1 = nullptr;
-    // Pages and status line.
     FindBar *FindBar1 = nullptr;
     ReportViewer *ppViewer1 = nullptr;
-    QWidget *Panel1 = nullptr;
     QLabel *L_Status = nullptr;
     // Window popup menu; its shortcuts work wherever the focus is.
     QMenu *PopupMenu1 = nullptr;
-    QAction *Imprime1 = nullptr;
     QAction *Salvar1 = nullptr;
+
+    // The page box got the focus: produces the pages, once per showing.
+    void NumEdit1Enter();
+
+    // The popup menu for a right click at `globalPos`: the window's own
+    // menu, below the actions the report offers for the value printed
+    // there (PreviewDocument::contextActions), if any.
+    QMenu *contextMenuAt(const QPoint &globalPos);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    // The save dialog: false when cancelled, else the file chosen (with the
+    // extension of the chosen format).
+    virtual bool chooseSaveFile(QString &fileName);
+    // Whether an existing `fileName` may be replaced.
+    virtual bool confirmReplace(const QString &fileName);
+    // The print dialog on `printer` (prepared for the report): false when
+    // cancelled, else the printer set up as the user chose.
+    virtual bool choosePrinter(QPrinter &printer);
+
+private:
+    // Tool bar and menu parts no caller needs.
+    QToolBar *ToolBar1 = nullptr;
+    QToolButton *B_Localizar = nullptr;
+    QAction *ToolButton7 = nullptr;
+    QFrame *Panel4 = nullptr;
+    QFrame *Panel2 = nullptr;
+    QFrame *Panel3 = nullptr;
+    QWidget *Panel1 = nullptr;
+    QAction *Imprime1 = nullptr;
     QAction *N1 = nullptr;
     QAction *Irparapgina1 = nullptr;
     QAction *Zoom1 = nullptr;
@@ -98,7 +120,6 @@ public:
 
     // Handlers, bound to the controls above.
     void FormShow();
-    void NumEdit1Enter();
     void NumEdit1Exit();
     void NumEdit1KeyDown(QKeyEvent *event);
     void ppViewer1PageChange();
@@ -123,24 +144,6 @@ public:
     void FindBar1Changed();
     void FindBar1Close();
 
-    // The popup menu for a right click at `globalPos`: the window's own
-    // menu, below the actions the report offers for the value printed
-    // there (PreviewDocument::contextActions), if any.
-    QMenu *contextMenuAt(const QPoint &globalPos);
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
-    // The save dialog: false when cancelled, else the file chosen (with the
-    // extension of the chosen format).
-    virtual bool chooseSaveFile(QString &fileName);
-    // Whether an existing `fileName` may be replaced.
-    virtual bool confirmReplace(const QString &fileName);
-    // The print dialog on `printer` (prepared for the report): false when
-    // cancelled, else the printer set up as the user chose.
-    virtual bool choosePrinter(QPrinter &printer);
-
-private:
     void buildToolBar();
     void buildMenu();
     void connectHandlers();

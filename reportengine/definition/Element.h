@@ -29,7 +29,6 @@ public:
     Kind kind() const { return m_kind; }
     const QString &name() const { return m_name; }
     const QRectF &box() const { return m_box; }
-    void setBox(const QRectF &box) { m_box = box; }
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
 

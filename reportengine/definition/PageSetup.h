@@ -11,9 +11,6 @@ struct PageSetup
 {
     QSizeF paperSize{210.0, 297.0}; // A4 portrait
     QMarginsF margins{6.35, 6.35, 6.35, 6.35};
-
-    double printableWidth() const { return paperSize.width() - margins.left() - margins.right(); }
-    double printableHeight() const { return paperSize.height() - margins.top() - margins.bottom(); }
 };
 
 } // namespace r209::engine
